@@ -191,20 +191,19 @@ namespace
     }
 
     // Hosts may restore chunks on threads with small stacks (512 KB on macOS).
-    // The deepest state read restores there; one level more, or thousands, is
-    // ignored without a crash.
-    TEST (SavedState, NestingIsBoundedForAHostThreadsStack)
+    // Nothing recurses once per level of the text: foreign children nested as
+    // deep as a text the reader takes can hold restore there, as those nested
+    // 65 deep did in a previous release.
+    TEST (SavedState, DeeplyNestedForeignChildrenRestoreOnAHostThreadsStack)
     {
         const auto nestedBeside = [] (int levels) {
             return block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/>"
                                      + juce::String::repeatedString ("<a>", levels)
                                      + juce::String::repeatedString ("</a>", levels)));
         };
-        constexpr int deepestInsideTheRoot = 63;
+        const auto deepest = (int) (longestRead - stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/>").length()) / 7 - 100;
 
-        for (const auto& [levels, restored] : { std::pair { deepestInsideTheRoot, true },
-                                                std::pair { deepestInsideTheRoot + 1, false },
-                                                std::pair { 5000, false } })
+        for (const auto levels : { 64, 65, deepest })
         {
             SCOPED_TRACE (levels);
             WrapperDriver host;
@@ -220,7 +219,8 @@ namespace
 
             ASSERT_TRUE (restoring.startThread());
             ASSERT_TRUE (restoring.waitForThreadToExit (-1));
-            EXPECT_EQ (value (host, "Kick_SubId"), restored ? 90.0f : 0.0f);
+            EXPECT_EQ (value (host, "Kick_SubId"), 90.0f);
+            EXPECT_TRUE (xmlOf (host.getState()).contains (juce::String::repeatedString ("<a>", levels) + "</a>"));
         }
     }
 
@@ -430,20 +430,30 @@ namespace
         EXPECT_EQ (value (host, "Kick_SubId"), 20.0f);
     }
 
-    TEST (SavedState, NonFiniteValuesBecomeTheDefault)
+    // A value beyond the range takes its nearest end, infinity and numbers
+    // too large for a double included; one that is not a number the default.
+    TEST (SavedState, ValuesBeyondTheRangeTakeItsNearestEndAndNaNTheDefault)
     {
         WrapperDriver host;
         setEveryParameterAwayFromItsDefault (host);
         host.setState (block (stateWith ("<PARAM id=\"Kick_MidsId\" value=\"nan\"/>"
                                          "<PARAM id=\"Kick_WidthId\" value=\"inf\"/>"
                                          "<PARAM id=\"Kick_SubId\" value=\"-1e999\"/>"
+                                         "<PARAM id=\"Kick_TransId\" value=\"1e400\"/>"
+                                         "<PARAM id=\"Kick_CompressionId\" value=\"" + juce::String::repeatedString ("9", 400) + "\"/>"
+                                         "<PARAM id=\"Kick_HarmonicsId\" value=\"-inf\"/>"
                                          "<PARAM id=\"Kick_AirId\" value=\"50\"/>")));
 
         EXPECT_EQ (value (host, "Kick_MidsId"), 100.0f);
-        EXPECT_EQ (value (host, "Kick_WidthId"), 100.0f);
+        EXPECT_EQ (value (host, "Kick_WidthId"), 200.0f);
         EXPECT_EQ (value (host, "Kick_SubId"), 0.0f);
+        EXPECT_EQ (value (host, "Kick_TransId"), 100.0f);
+        EXPECT_EQ (value (host, "Kick_CompressionId"), 100.0f);
+        EXPECT_EQ (value (host, "Kick_HarmonicsId"), 0.0f);
         EXPECT_EQ (value (host, "Kick_AirId"), 50.0f);
-        EXPECT_TRUE (xmlOf (host.getState()).contains ("<PARAM id=\"Kick_MidsId\" value=\"100\"/>"));
+        const auto saved = xmlOf (host.getState());
+        EXPECT_TRUE (saved.contains ("<PARAM id=\"Kick_MidsId\" value=\"100\"/>")) << saved;
+        EXPECT_TRUE (saved.contains ("<PARAM id=\"Kick_WidthId\" value=\"200\"/>")) << saved;
     }
 
     // The text stops at the stored length even where a multi-byte character is
