@@ -340,22 +340,34 @@ namespace
             }
     }
 
-    // A state that the reader takes but whose saved form it would not: all
-    // eleven parameters and 12,000 quotes inside apostrophes, 12 KB that the
-    // writer would save as 72 KB. It is refused, as a text too long to read
-    // is, rather than restored and then lost at the next save.
+    // A state that the reader takes but whose saved form it would not: a
+    // text as long as the reader reads, naming no parameter, to which binding
+    // adds a child for each of the eleven. It is refused, as a text too long
+    // to read is, rather than restored and then lost at the next save; the
+    // same text shorter by the room binding takes restores.
     TEST (SavedState, AStateWhoseSavedFormWouldNotBeReadIsIgnored)
     {
-        WrapperDriver host;
-        setEveryParameterAwayFromItsDefault (host);
-        const auto before = host.getState();
+        const auto withNoteOfLength = [] (size_t bytes) {
+            const juce::String open ("<VANTO_GROUNDWORK_COMPLETE_1 note=\""), close ("\"></VANTO_GROUNDWORK_COMPLETE_1>");
+            return block (open + juce::String::repeatedString ("x", (int) bytes - open.length() - close.length()) + close);
+        };
 
-        const auto xml = xmlOf (WrapperDriver().getState())
-                             .replace ("<VANTO_GROUNDWORK_COMPLETE_1>",
-                                       "<VANTO_GROUNDWORK_COMPLETE_1 note='" + juce::String::repeatedString ("\"", 12000) + "'>");
-        host.setState (block (xml));
+        for (const auto& [bytes, restored] : { std::pair { longestRead, false }, std::pair { longestRead - 1024, true } })
+        {
+            SCOPED_TRACE (bytes);
+            WrapperDriver host;
+            setEveryParameterAwayFromItsDefault (host);
+            const auto before = host.getState();
+            const auto chunk = withNoteOfLength (bytes);
+            ASSERT_EQ (chunk.getSize(), bytes + 9);
 
-        EXPECT_EQ (host.getState(), before);
+            host.setState (chunk);
+
+            if (restored)
+                EXPECT_EQ (value (host, "Kick_WidthId"), 100.0f);
+            else
+                EXPECT_EQ (host.getState(), before);
+        }
     }
 
     TEST (SavedState, LenientBlocksAreAccepted)

@@ -539,12 +539,17 @@ TEST_F (StateChunk, ARestoreCostsTheSameAfterManyStatesWithForeignNames)
         awayFromTheDefaults (instance);
         const auto before = values (instance);
 
+        // The host records every call the module makes on it: that record is
+        // emptied (its storage kept) before each restore, so that what grows
+        // there is not counted as the module's.
+        effect.host().log().clear();
         refused.push_back (restoreMeasured (instance, stateBlock (withNewNames ("SOME_OTHER_STATE", namesPerRefusedState))));
         EXPECT_EQ (values (instance), before);
 
         const auto text = withNewNames (rootTag, namesPerState);
         ASSERT_GT (text.size(), size_t { 63000 });
         ASSERT_LT (text.size(), size_t { 64 * 1024 });
+        effect.host().log().clear();
         restored.push_back (restoreMeasured (instance, stateBlock (text)));
         EXPECT_NEAR (instance.normalizedValue ("Kick_SubId"), 0.33, valueTolerance) << "not restored";
     }
@@ -554,14 +559,15 @@ TEST_F (StateChunk, ARestoreCostsTheSameAfterManyStatesWithForeignNames)
         SCOPED_TRACE (restores == &refused ? "refused" : "restored");
 
         // The first may also make what the module makes once; none after it
-        // allocates more, or holds more at once.
+        // allocates more, or holds more at once (but for a few hundred bytes:
+        // the host's record of the calls writes addresses, of varying length).
         const auto& first = restores->front();
         for (size_t state = 1; state < restores->size(); ++state)
         {
             SCOPED_TRACE (state);
             EXPECT_LE ((*restores)[state].allocations, first.allocations);
             EXPECT_LE ((*restores)[state].largestAllocation, first.largestAllocation);
-            EXPECT_LE ((*restores)[state].heldMemory, first.heldMemory);
+            EXPECT_LE ((*restores)[state].heldMemory, first.heldMemory + 1024);
         }
 
         // The least time of the last four against that of the first four:
