@@ -4,7 +4,7 @@
 
 namespace
 {
-    // The reader's own limits on a reference's digits.
+    // The most digits other readers (the framework's among them) take in a reference.
     constexpr int maxDecimalDigits = 12;
     constexpr int maxHexDigits = 8;
 
@@ -164,10 +164,12 @@ namespace
                     return {};
 
                 if (depth == 1)
+                {
                     childStart = elementStart;
 
-                if (empty && depth == 1)
-                    result.children.push_back (text.substr (childStart, position - childStart));
+                    if (empty)
+                        result.children.push_back (text.substr (childStart, position - childStart));
+                }
 
                 if (! empty)
                     ++depth;

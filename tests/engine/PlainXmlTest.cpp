@@ -71,7 +71,8 @@ namespace
     {
         const std::string root = "<S a='1'>x<PARAM id=\"i\"  value='2' note=\"&gt;/\" /><!-- c --><e>t<f/><![CDATA[<g/>]]></e >"
                                  "<h\xff b=\"\"></h\xff></S>";
-        const auto document = PlainXml::read ("<?xml version=\"1.0\"?>\n" + root + " after");
+        const auto text = "<?xml version=\"1.0\"?>\n" + root + " after";
+        const auto document = PlainXml::read (text);
         ASSERT_TRUE (document.has_value());
         EXPECT_EQ (document->root, root);
         EXPECT_EQ (document->children, (std::vector<std::string_view> { "<PARAM id=\"i\"  value='2' note=\"&gt;/\" />",
