@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
 #include "support/WrapperDriver.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -466,6 +468,45 @@ namespace
         const auto saved = xmlOf (host.getState());
         EXPECT_TRUE (saved.contains ("<PARAM id=\"Kick_MidsId\" value=\"100\"/>")) << saved;
         EXPECT_TRUE (saved.contains ("<PARAM id=\"Kick_WidthId\" value=\"200\"/>")) << saved;
+    }
+
+    // A restore that runs out of memory anywhere leaves the state as it was
+    // or takes it whole: what is saved then holds the foreign content and the
+    // values of one state, never the content of one with the values of the other.
+    TEST (SavedState, ARestoreThatRunsOutOfMemoryKeepsOneStateWhole)
+    {
+        const auto oldState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"12\"/><OLD/>"));
+        const auto newState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/><NEW/>"));
+        int failedRestores = 0;
+
+        for (long n = 1;; ++n)
+        {
+            SCOPED_TRACE (n);
+            WrapperDriver host;
+            host.setState (oldState);
+            bool reached = false;
+            {
+                testsupport::ScopedAllocationFailure failure (n);
+                try
+                {
+                    host.setState (newState);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    ++failedRestores;
+                }
+                reached = failure.reached();
+            }
+
+            const auto saved = xmlOf (host.getState());
+            EXPECT_NE (saved.contains ("<OLD/>"), saved.contains ("<NEW/>")) << saved;
+            EXPECT_EQ (saved.contains ("<OLD/>"), saved.contains ("<PARAM id=\"Kick_SubId\" value=\"12\"/>")) << saved;
+
+            if (! reached)
+                break;
+        }
+
+        EXPECT_GT (failedRestores, 0);
     }
 
     // The text stops at the stored length even where a multi-byte character is
