@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -282,8 +283,22 @@ void TemplateEffectAudioProcessor::setStateInformation (const void* data, int si
     if (longestSavedLength (state.layout, stateTypeName, parameterIDs, longestValues) > maxTextBytes)
         return;
 
+    // The tree and its layout are replaced as one. The framework can run out
+    // of memory while it binds the parameters, once the tree is in place or
+    // just before: the layout then goes with whichever tree it left.
     auto layout = std::make_shared<const StateLayout> (std::move (state.layout));
     const juce::ScopedLock lock (restoredStateLock);
-    parameterManager.valueTreeState.replaceState (state.tree);
-    restoredLayout = std::move (layout);
+    std::swap (restoredLayout, layout);
+
+    try
+    {
+        parameterManager.valueTreeState.replaceState (state.tree);
+    }
+    catch (...)
+    {
+        if (parameterManager.valueTreeState.state != state.tree)
+            std::swap (restoredLayout, layout);
+
+        throw;
+    }
 }
