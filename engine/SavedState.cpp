@@ -131,6 +131,27 @@ namespace
         return bound;
     }
 
+    // A child a parameter binds to, split: its "id" and first "value" (into
+    // the range) for the tree, the rest for the layout. Later duplicates of
+    // the two are dropped: the first ones count, and the writer writes them.
+    std::pair<juce::ValueTree, StateLayout::BoundChild> splitBoundChild (std::string_view text, const juce::String& id,
+                                                                         const juce::RangedAudioParameter& parameter)
+    {
+        const auto element = PlainXml::parts (text);
+        juce::ValueTree child { paramType, { { idProperty, id } } };
+        std::string otherAttributes;
+
+        for (PlainXml::Attributes attributes (element.attributes); const auto attribute = attributes.next();)
+        {
+            if (attribute->name == "value" && ! child.hasProperty (valueProperty))
+                child.setProperty (valueProperty, boundValue (attribute->value, parameter), nullptr);
+            else if (attribute->name != "id" && attribute->name != "value")
+                otherAttributes.append (attribute->text);
+        }
+
+        return { child, { id, std::string (element.tag), std::move (otherAttributes), std::string (element.rest) } };
+    }
+
     SplitState split (const PlainXml::Document& document, const juce::String& stateTypeName,
                       const juce::AudioProcessorValueTreeState& parameters, const std::vector<std::string>& parameterIDs)
     {
@@ -143,39 +164,18 @@ namespace
 
         for (size_t child = 0; child < document.children.size(); ++child)
         {
-            const auto text = document.children[child];
-            const auto parameter = std::find (bound.begin(), bound.end(), std::optional<size_t> { child }) - bound.begin();
+            const auto parameter = (size_t) (std::find (bound.begin(), bound.end(), std::optional<size_t> { child }) - bound.begin());
 
-            if (parameter == (std::ptrdiff_t) bound.size())
+            if (parameter == bound.size())
             {
-                foreignRuns.back().append (text);
+                foreignRuns.back().append (document.children[child]);
                 continue;
             }
 
-            const auto id = juce::String (parameterIDs[(size_t) parameter]);
-            const auto element = PlainXml::parts (text);
-            juce::ValueTree bindTo { paramType, { { idProperty, id } } };
-            std::string otherAttributes;
-            bool valueRead = false;
-
-            for (PlainXml::Attributes attributes (element.attributes); const auto attribute = attributes.next();)
-            {
-                // The first "id" and "value" count; the writer writes those two itself.
-                if (attribute->name == "value" && ! valueRead)
-                {
-                    if (const auto* rangedParameter = parameters.getParameter (id))
-                        bindTo.setProperty (valueProperty, boundValue (attribute->value, *rangedParameter), nullptr);
-
-                    valueRead = true;
-                }
-                else if (attribute->name != "id" && attribute->name != "value")
-                {
-                    otherAttributes.append (attribute->text);
-                }
-            }
-
-            tree.appendChild (bindTo, nullptr);
-            boundChildren.push_back ({ id, std::string (element.tag), std::move (otherAttributes), std::string (element.rest) });
+            const juce::String id (parameterIDs[parameter]);
+            auto [treeChild, layoutChild] = splitBoundChild (document.children[child], id, *parameters.getParameter (id));
+            tree.appendChild (treeChild, nullptr);
+            boundChildren.push_back (std::move (layoutChild));
             foreignRuns.emplace_back();
         }
 
