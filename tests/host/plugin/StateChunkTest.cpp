@@ -297,8 +297,9 @@ TEST_F (StateChunk, ABlockWithHundredsOfUnknownSiblingsRestores)
     EXPECT_NE (withSiblings.fetchChunk (stateChunk), plain.fetchChunk (stateChunk)) << "the siblings were dropped";
 }
 
-// Nested far deeper than any state, deep enough to exhaust a host thread's
-// stack in the reader's recursion.
+// Nested far deeper than any state, and so longer than the reader reads
+// (a previous release's reader recursed once per level, through a host
+// thread's whole stack).
 TEST_F (StateChunk, ABlockNestedTooDeepIsIgnored)
 {
     host::EffectInstance instance (effect, 2, sampleRate);
