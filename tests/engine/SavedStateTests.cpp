@@ -372,6 +372,60 @@ namespace
         }
     }
 
+    // A value between a parameter's steps that snaps to where the parameter
+    // already is leaves the parameter where it is and stays in the state as
+    // read, and every one of its digits is saved. A state is restored only
+    // when that saved form, too, is text the reader takes: the longest one
+    // restored, saved and restored elsewhere, keeps every value.
+    TEST (SavedState, ValuesBetweenStepsCountTowardsTheSavedFormsLength)
+    {
+        // Each snaps to the parameter's default; most are saved with 20 digits.
+        const juce::String offSteps ("<PARAM id=\"powerId\" value=\"1.0000001\"/>"
+                                     "<PARAM id=\"graphModeId\" value=\"1.0000001\"/>"
+                                     "<PARAM id=\"Kick_HarmonicsId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_PressureId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_SubId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_SubFreqId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_AirId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_MidsId\" value=\"100.0000001\"/>"
+                                     "<PARAM id=\"Kick_TransId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_CompressionId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_WidthId\" value=\"100.0000001\"/>");
+        const auto withNote = [&] (int length) {
+            return block ("<VANTO_GROUNDWORK_COMPLETE_1 note=\"" + juce::String::repeatedString ("x", length) + "\">"
+                          + offSteps + "</VANTO_GROUNDWORK_COMPLETE_1>");
+        };
+        const auto restores = [&] (const juce::MemoryBlock& chunk) {
+            WrapperDriver host;
+            host.processor().parameterManager.setParameterValue ("Kick_SubId", 50.0f);
+            host.setState (chunk);
+            return value (host, "Kick_SubId") == 0.0f;
+        };
+
+        int longest = 1, refused = (int) longestRead;
+        ASSERT_TRUE (restores (withNote (longest)));
+        ASSERT_FALSE (restores (withNote (refused)));
+        while (refused - longest > 1)
+        {
+            const auto middle = longest + (refused - longest) / 2;
+            (restores (withNote (middle)) ? longest : refused) = middle;
+        }
+
+        WrapperDriver first, second;
+        first.setState (withNote (longest));
+        const auto saved = first.getState();
+        EXPECT_TRUE (xmlOf (saved).contains ("<PARAM id=\"Kick_SubId\" value=\"1.0000000000000000251e-300\"/>"))
+            << "the value was not kept as read";
+        EXPECT_LE (saved.getSize() - 9, longestRead);
+        setEveryParameterAwayFromItsDefault (second);
+        second.setState (saved);
+        for (auto* parameter : first.processor().getParameters())
+        {
+            const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
+            EXPECT_EQ (value (second, id.toRawUTF8()), value (first, id.toRawUTF8())) << id;
+        }
+    }
+
     TEST (SavedState, LenientBlocksAreAccepted)
     {
         const auto xml = stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/>");
