@@ -185,19 +185,26 @@ namespace
 
     // The length of the state the writer could save once the parameters are
     // bound: every parameter with a child (binding appends one for each the
-    // state lacks) whose value is as long as any the parameter can take.
-    size_t longestSavedLength (const StateLayout& layout, const juce::String& stateTypeName,
+    // state lacks) whose value is as long as any the parameter can take, or
+    // as the value the state gave it if that is longer. Binding leaves such a
+    // value in the tree as it is when it snaps to where the parameter already
+    // is: one between the steps is then saved with all its digits.
+    size_t longestSavedLength (const SplitState& state, const juce::String& stateTypeName,
                                const std::vector<std::string>& parameterIDs, const std::vector<int>& longestValues)
     {
         juce::ValueTree longest { juce::Identifier (stateTypeName) };
 
         for (size_t index = 0; index < parameterIDs.size(); ++index)
-            longest.appendChild ({ paramType, { { idProperty, juce::String (parameterIDs[index]) },
-                                                { valueProperty, juce::String::repeatedString ("0", longestValues[index]) } } },
+        {
+            const juce::String id (parameterIDs[index]);
+            const auto restored = state.tree.getChildWithProperty (idProperty, id)[valueProperty];
+            const auto length = juce::jmax (longestValues[index], restored.isVoid() ? 0 : StateLayout::valueText (restored).length());
+            longest.appendChild ({ paramType, { { idProperty, id }, { valueProperty, juce::String::repeatedString ("0", length) } } },
                                  nullptr);
+        }
 
         ByteCounter counter;
-        layout.write (longest, counter);
+        state.layout.write (longest, counter);
         return (size_t) counter.getPosition();
     }
 }
@@ -280,7 +287,7 @@ void TemplateEffectAudioProcessor::setStateInformation (const void* data, int si
     // A state whose saved text could outgrow what the reader reads (its
     // parameters bound) would be saved as a block that is then refused: it is
     // refused now instead, as a text too long to read is.
-    if (longestSavedLength (state.layout, stateTypeName, parameterIDs, longestValues) > maxTextBytes)
+    if (longestSavedLength (state, stateTypeName, parameterIDs, longestValues) > maxTextBytes)
         return;
 
     // The tree and its layout are replaced as one. The framework can run out
