@@ -526,10 +526,12 @@ namespace
 
     // A restore that runs out of memory anywhere leaves the state as it was
     // or takes it whole: what is saved then holds the foreign content and the
-    // values of one state, never the content of one with the values of the other.
+    // values of one state, never the content of one with the values of the
+    // other, and restored elsewhere it gives every value the instance holds
+    // (the new state lacks a parameter, which returns to its default).
     TEST (SavedState, ARestoreThatRunsOutOfMemoryKeepsOneStateWhole)
     {
-        const auto oldState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"12\"/><OLD/>"));
+        const auto oldState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"12\"/><PARAM id=\"Kick_AirId\" value=\"13\"/><OLD/>"));
         const auto newState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/><NEW/>"));
         int failedRestores = 0;
 
@@ -552,9 +554,19 @@ namespace
                 reached = failure.reached();
             }
 
-            const auto saved = xmlOf (host.getState());
+            const auto chunk = host.getState();
+            const auto saved = xmlOf (chunk);
             EXPECT_NE (saved.contains ("<OLD/>"), saved.contains ("<NEW/>")) << saved;
             EXPECT_EQ (saved.contains ("<OLD/>"), saved.contains ("<PARAM id=\"Kick_SubId\" value=\"12\"/>")) << saved;
+
+            WrapperDriver elsewhere;
+            setEveryParameterAwayFromItsDefault (elsewhere);
+            elsewhere.setState (chunk);
+            for (auto* parameter : host.processor().getParameters())
+            {
+                const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
+                EXPECT_EQ (value (elsewhere, id.toRawUTF8()), value (host, id.toRawUTF8())) << id << "\n" << saved;
+            }
 
             if (! reached)
                 break;
