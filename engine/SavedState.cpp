@@ -179,6 +179,22 @@ namespace
             foreignRuns.emplace_back();
         }
 
+        // A child with only the "id" of each parameter the state lacks, as
+        // binding would append them (the framework's parameters are sorted by
+        // identifier). Made here, binding finds a child for every parameter
+        // and does not allocate once the tree is in place, where running out
+        // of memory would leave a parameter without one.
+        std::vector<std::string> missing;
+
+        for (size_t parameter = 0; parameter < bound.size(); ++parameter)
+            if (! bound[parameter])
+                missing.push_back (parameterIDs[parameter]);
+
+        std::sort (missing.begin(), missing.end());
+
+        for (const auto& id : missing)
+            tree.appendChild ({ paramType, { { idProperty, juce::String (id) } } }, nullptr);
+
         return { tree, StateLayout (std::string (root.tag), std::string (root.attributes),
                                     std::move (foreignRuns), std::move (boundChildren)) };
     }
