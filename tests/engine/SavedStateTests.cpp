@@ -60,6 +60,33 @@ namespace
         return host.processor().parameterManager.getParameterValue (id);
     }
 
+    // Every parameter of one instance holds the value it holds in the other.
+    void expectSameValues (WrapperDriver& expected, WrapperDriver& actual)
+    {
+        for (auto* parameter : expected.processor().getParameters())
+        {
+            const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
+            EXPECT_EQ (value (actual, id.toRawUTF8()), value (expected, id.toRawUTF8())) << id;
+        }
+    }
+
+    // The longest length at which a state restores, given one at which it
+    // restores and a longer one at which it does not.
+    template <typename RestoresAtLength>
+    int longestRestored (int restored, int refused, RestoresAtLength&& restoresAt)
+    {
+        EXPECT_TRUE (restoresAt (restored));
+        EXPECT_FALSE (restoresAt (refused));
+
+        while (refused - restored > 1)
+        {
+            const auto middle = restored + (refused - restored) / 2;
+            (restoresAt (middle) ? restored : refused) = middle;
+        }
+
+        return restored;
+    }
+
     void setEveryParameterAwayFromItsDefault (WrapperDriver& host)
     {
         auto& manager = host.processor().parameterManager;
@@ -102,11 +129,7 @@ namespace
 
         restoring.setState (chunk);
 
-        for (auto* parameter : saving.processor().getParameters())
-        {
-            const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
-            EXPECT_EQ (value (restoring, id.toRawUTF8()), value (saving, id.toRawUTF8())) << id;
-        }
+        expectSameValues (saving, restoring);
 
         EXPECT_EQ (restoring.getState(), chunk);
     }
@@ -304,14 +327,8 @@ namespace
                 };
 
                 // The longest run restored, between one character and a text the reader does not take.
-                int longest = 1, refused = (int) (longestRead / written.getNumBytesAsUTF8()) + 1;
-                ASSERT_TRUE (restores (withRun (longest)));
-                ASSERT_FALSE (restores (withRun (refused)));
-                while (refused - longest > 1)
-                {
-                    const auto middle = longest + (refused - longest) / 2;
-                    (restores (withRun (middle)) ? longest : refused) = middle;
-                }
+                const auto longest = longestRestored (1, (int) (longestRead / written.getNumBytesAsUTF8()) + 1,
+                                                      [&] (int length) { return restores (withRun (length)); });
 
                 {
                     WrapperDriver host;
@@ -327,11 +344,7 @@ namespace
                 EXPECT_LE (saved.getSize() - 9, longestRead);
                 setEveryParameterAwayFromItsDefault (second);
                 second.setState (saved);
-                for (auto* parameter : first.processor().getParameters())
-                {
-                    const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
-                    EXPECT_EQ (value (second, id.toRawUTF8()), value (first, id.toRawUTF8())) << id;
-                }
+                expectSameValues (first, second);
                 EXPECT_EQ (value (second, "Kick_WidthId"), children.isEmpty() ? 100.0f : 150.0f);
                 const auto savedXml = juce::XmlDocument::parse (xmlOf (saved));
                 ASSERT_NE (savedXml, nullptr);
@@ -402,14 +415,7 @@ namespace
             return value (host, "Kick_SubId") == 0.0f;
         };
 
-        int longest = 1, refused = (int) longestRead;
-        ASSERT_TRUE (restores (withNote (longest)));
-        ASSERT_FALSE (restores (withNote (refused)));
-        while (refused - longest > 1)
-        {
-            const auto middle = longest + (refused - longest) / 2;
-            (restores (withNote (middle)) ? longest : refused) = middle;
-        }
+        const auto longest = longestRestored (1, (int) longestRead, [&] (int length) { return restores (withNote (length)); });
 
         WrapperDriver first, second;
         first.setState (withNote (longest));
@@ -419,11 +425,7 @@ namespace
         EXPECT_LE (saved.getSize() - 9, longestRead);
         setEveryParameterAwayFromItsDefault (second);
         second.setState (saved);
-        for (auto* parameter : first.processor().getParameters())
-        {
-            const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
-            EXPECT_EQ (value (second, id.toRawUTF8()), value (first, id.toRawUTF8())) << id;
-        }
+        expectSameValues (first, second);
     }
 
     TEST (SavedState, LenientBlocksAreAccepted)
@@ -556,17 +558,14 @@ namespace
 
             const auto chunk = host.getState();
             const auto saved = xmlOf (chunk);
-            EXPECT_NE (saved.contains ("<OLD/>"), saved.contains ("<NEW/>")) << saved;
-            EXPECT_EQ (saved.contains ("<OLD/>"), saved.contains ("<PARAM id=\"Kick_SubId\" value=\"12\"/>")) << saved;
+            SCOPED_TRACE (saved);
+            EXPECT_NE (saved.contains ("<OLD/>"), saved.contains ("<NEW/>"));
+            EXPECT_EQ (saved.contains ("<OLD/>"), saved.contains ("<PARAM id=\"Kick_SubId\" value=\"12\"/>"));
 
             WrapperDriver elsewhere;
             setEveryParameterAwayFromItsDefault (elsewhere);
             elsewhere.setState (chunk);
-            for (auto* parameter : host.processor().getParameters())
-            {
-                const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
-                EXPECT_EQ (value (elsewhere, id.toRawUTF8()), value (host, id.toRawUTF8())) << id << "\n" << saved;
-            }
+            expectSameValues (host, elsewhere);
 
             if (! reached)
                 break;
