@@ -53,7 +53,7 @@ namespace
 
     // Written, a double takes at most a sign, the digits, a point and a
     // three-digit exponent ("-1.2345678901234567890e-308").
-    constexpr int longestValueLength = 1 + 20 + 1 + 5;
+    constexpr int longestValueLength = 1 + StateLayout::valueDigits + 1 + 5;
 
     // The longest text the writer gives any value the parameter can take. A
     // parameter snaps to its range's steps: with whole steps between whole

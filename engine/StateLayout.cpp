@@ -4,8 +4,6 @@
 
 namespace
 {
-    constexpr int valueDigits = 20;
-
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
     const std::string paramTag { "PARAM" };

@@ -39,9 +39,10 @@ public:
     // child stands for (those binding appended), as "PARAM" elements.
     void write (const juce::ValueTree& tree, juce::OutputStream& out) const;
 
-    // A value as the writer writes it: a double with 20 significant digits in
-    // general notation, independent of the C locale ("1", "100", "0.5").
+    // A value as the writer writes it: a double with valueDigits significant
+    // digits in general notation, independent of the C locale ("1", "100", "0.5").
     static juce::String valueText (const juce::var& value);
+    static constexpr int valueDigits = 20;
 
 private:
     void writeChild (const juce::ValueTree& child, const std::string& tag,
