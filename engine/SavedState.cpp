@@ -200,11 +200,11 @@ namespace
     }
 
     // The length of the state the writer could save once the parameters are
-    // bound: every parameter with a child (binding appends one for each the
-    // state lacks) whose value is as long as any the parameter can take, or
-    // as the value the state gave it if that is longer. Binding leaves such a
-    // value in the tree as it is when it snaps to where the parameter already
-    // is: one between the steps is then saved with all its digits.
+    // bound: every parameter's child with a value as long as any the
+    // parameter can take, or as the value the state gave it if that is
+    // longer. Binding leaves such a value in the tree as it is when it snaps
+    // to where the parameter already is: one between the steps is then saved
+    // with all its digits.
     size_t longestSavedLength (const SplitState& state, const juce::String& stateTypeName,
                                const std::vector<std::string>& parameterIDs, const std::vector<int>& longestValues)
     {
