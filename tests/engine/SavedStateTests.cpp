@@ -428,6 +428,53 @@ namespace
         expectSameValues (first, second);
     }
 
+    // What writers produce binds as the framework's own reading binds it (its
+    // XML reader, a value tree from the element, the tree replaced): the same
+    // child for each parameter, the same number from each value's text.
+    TEST (SavedState, BindingAgreesWithTheFrameworksOwnReading)
+    {
+        const auto frameworkRestore = [] (WrapperDriver& host, const juce::MemoryBlock& chunk) {
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+            if (xml != nullptr && xml->getTagName().equalsIgnoreCase (host.processor().stateTypeName))
+                host.processor().parameterManager.valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+        };
+
+        juce::StringArray children;
+        for (const auto* value : { "  12", "\t12", "&#32;12", "&#10;12", "1e2", "1E1", "1e+1", "0x10", "+5", "-0", ".5", "5.",
+                                   "1.e1", "0012", "12abc", "12 34", "1,5", "--5", "5e", "e5", "", "abc", "&#x31;2", "1&#x2e;5",
+                                   "50.5", "49.5", "1e-400", "99.99999999" })
+            children.add ("<PARAM id=\"Kick_SubId\" value=\"" + juce::String (value) + "\"/>");
+
+        children.addArray ({
+            "<PARAM id=\"kick_subid\" value=\"5\"/>", "<PARAM id=\"Kick_SubId \" value=\"5\"/>",
+            "<PARAM id=\"&#75;ick_Sub&#x49;d\" value='5'/>", "<PARAM\n id = 'Kick_SubId'\tvalue\r\n=\"5\" />",
+            "<PARAM id=\"Kick_SubId\" id=\"Kick_AirId\" value=\"5\"/>", "<PARAM id=\"x\" id=\"Kick_AirId\" value=\"5\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\" value=\"6\"/>", "<PARAM value=\"5\" id=\"Kick_SubId\"/>",
+            "<FOO id=\"Kick_SubId\" value=\"5\"/>", "<ns:PARAM xmlns:ns=\"u\" id=\"Kick_SubId\" value=\"5\"/>",
+            "<PARAM ns:id=\"Kick_SubId\" value=\"5\"/>", "<PARAM ID=\"Kick_SubId\" value=\"5\"/>", "<PARAM id=\"Kick_SubId\" VALUE=\"5\"/>",
+            "<PARAM id=\"Kick_SubId\" base64:value=\"AAAA\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\"/><PARAM id=\"Kick_SubId\" value=\"6\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\"/><PARAM id=\"Kick_SubId\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\"/><X><PARAM id=\"Kick_SubId\" value=\"6\"/></X>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\" note=\"a>b&quot;'\">text<![CDATA[<x/>]]><!-- c --><y/></PARAM >",
+            " text &amp; <!-- <PARAM id=\"Kick_SubId\" value=\"8\"/> --><![CDATA[<PARAM id=\"Kick_AirId\" value=\"7\"/>]]>",
+        });
+
+        for (const auto& child : children)
+            for (const auto& text : { stateWith (child), "<?xml version=\"1.0\"?>\n<!-- c -->\n<vanto_groundwork_complete_1 a='1' >"
+                                                         + child + "</vanto_groundwork_complete_1>" })
+            {
+                SCOPED_TRACE (text);
+                const auto chunk = block (text);
+                WrapperDriver ours, framework;
+                setEveryParameterAwayFromItsDefault (ours);
+                setEveryParameterAwayFromItsDefault (framework);
+                ours.setState (chunk);
+                frameworkRestore (framework, chunk);
+                expectSameValues (framework, ours);
+            }
+    }
+
     TEST (SavedState, LenientBlocksAreAccepted)
     {
         const auto xml = stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/>");
