@@ -3,8 +3,11 @@
 #include "support/AllocationCounter.h"
 #include "support/WrapperDriver.h"
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -619,6 +622,39 @@ namespace
         }
 
         EXPECT_GT (failedRestores, 0);
+    }
+
+    // Two host threads restoring different states, one saving and the editor
+    // moving another parameter, all at once: every save holds the foreign
+    // content and the values of one state.
+    TEST (SavedState, SavesBesideRestoresOnOtherThreadsHoldOneStateWhole)
+    {
+        WrapperDriver host;
+        const auto oldState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"12\"/><OLD/>"));
+        const auto newState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/><NEW/>"));
+        host.setState (oldState);
+
+        std::atomic<bool> saving { true };
+        const auto restoring = [&] (const juce::MemoryBlock& chunk) { while (saving) host.setState (chunk); };
+        std::thread restoringOld (restoring, std::cref (oldState)), restoringNew (restoring, std::cref (newState));
+        std::thread editor ([&] {
+            for (int step = 0; saving; ++step)
+                host.processor().parameterManager.setParameterValue ("Kick_AirId", (float) (step % 100));
+        });
+
+        int mixed = 0;
+        for (int save = 0; save < 1000; ++save)
+        {
+            const auto saved = xmlOf (host.getState());
+            const bool old = saved.contains ("<OLD/>");
+            mixed += old == saved.contains ("<NEW/>")
+                  || old != saved.contains ("<PARAM id=\"Kick_SubId\" value=\"12\"/>");
+        }
+
+        saving = false;
+        for (auto* thread : { &restoringOld, &restoringNew, &editor })
+            thread->join();
+        EXPECT_EQ (mixed, 0);
     }
 
     // The text stops at the stored length even where a multi-byte character is
