@@ -1,10 +1,15 @@
-// The saved state read and written near the reader's limit (65 KB): the effect's own state, and the shapes whose cost grows fastest.
+// The saved state read and written near the reader's limit (65 KB): the effect's own state, the shapes whose cost grows
+// fastest, and states whose names no earlier state had, restored one after another.
 #include "PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -97,9 +102,39 @@ namespace
             benchmark::DoNotOptimize (saved.getData());
         }
     }
+    // 16 states of 63 KB, each with 9,000 attribute names no state before it had, each restored into a processor of
+    // its own that stays, as a host restores a session: the first and the last restore's times side by side.
+    void restoreNewNamesEachTime (benchmark::State& state)
+    {
+        constexpr int namesPerState = 9000;
+        const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", characters = letters + "0123456789_-:.";
+        const auto size = (int) characters.size();
+        int names = 0;
+        std::vector<std::unique_ptr<TemplateEffectAudioProcessor>> processors;
+        std::vector<double> milliseconds;
+
+        for (auto _ : state)
+        {
+            juce::String text = "<" + rootTag;
+            for (int i = 0; i < namesPerState; ++i, ++names)
+                text << " " << letters[(size_t) (names / (size * size))] << characters[(size_t) (names / size % size)]
+                     << characters[(size_t) (names % size)] << "=\"\"";
+            const auto chunk = block (text + "/>");
+            processors.push_back (std::make_unique<TemplateEffectAudioProcessor>());
+
+            const auto start = std::chrono::steady_clock::now();
+            processors.back()->setStateInformation (chunk.getData(), (int) chunk.getSize());
+            milliseconds.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+            state.SetIterationTime (milliseconds.back() / 1000.0);
+        }
+
+        state.counters["first_ms"] = milliseconds.front();
+        state.counters["last_ms"] = milliseconds.back();
+    }
 }
 
 BENCHMARK (restore)->DenseRange (0, (int) shapes.size() - 1)->Unit (benchmark::kMillisecond);
 BENCHMARK (save)->DenseRange (0, (int) shapes.size() - 1)->Unit (benchmark::kMillisecond);
+BENCHMARK (restoreNewNamesEachTime)->Iterations (16)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "EffectRouting.h"
 #include "PluginEditor.h"
+#include "StateLayout.h"
 
 #include <limits>
 
@@ -60,6 +61,7 @@ TemplateEffectAudioProcessor::TemplateEffectAudioProcessor()
 
     // Only after every parameter exists: giving the tree binds the parameters to it.
     parameterManager.valueTreeState.state = createStateTree();
+    restoredLayout = std::make_shared<const StateLayout> (stateTypeName);
 
     lifecycleExclusion.release();
 }

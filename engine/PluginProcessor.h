@@ -4,10 +4,13 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
+#include <memory>
 
 #include "AudioDevEffect.h"
 #include "MessageThreadExclusion.h"
 #include "ParameterManager.h"
+
+class StateLayout;
 
 // The plug-in's audio processor: owns the kick chain, the parameters and their
 // descriptions, and the waveform view of its output.
@@ -74,6 +77,12 @@ public:
     const juce::String stateTypeName { "VANTO_GROUNDWORK_COMPLETE_1" };
 
 private:
+    // What the last restored state carried besides the parameters' values
+    // (the effect's own layout until then), replaced and read together with
+    // the parameter tree under the lock.
+    std::shared_ptr<const StateLayout> restoredLayout;
+    juce::CriticalSection restoredStateLock;
+
     void describeParameters();
     juce::ValueTree createStateTree() const;
     void pushToWaveformView (const juce::AudioBuffer<float>& output);

@@ -3,10 +3,13 @@
 
 #include "PlainXml.h"
 #include "PluginProcessor.h"
+#include "StateLayout.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -14,20 +17,14 @@ namespace
     constexpr juce::uint32 stateMagic = 0x21324356;
     constexpr int headerSize = 8;
     constexpr int terminatorSize = 1;
-    constexpr int valueDigits = 20;
 
-    // Deeper than any saved state nests (ours: two levels); shallow enough
-    // for the reader's recursion on a host thread with a small stack.
-    constexpr int maxNesting = 64;
-    // The reader's time grows with the square of the distinct names it meets
-    // (each joins a sorted pool): a megabyte of them takes tens of seconds,
-    // this many bytes a fraction of one. A state is far shorter (ours: about
-    // 600 bytes); a longer text is not one. A previous release read texts of
-    // up to 64 KB and saved them with its parameters' values bound in; the
-    // limit leaves room for what binding adds (a child per parameter at its
-    // longest: under 500 bytes for ours), so that every such state reads.
-    // The same bound holds for what the writer would save from a state the
-    // reader accepts, so that whatever the effect saves, it reads back.
+    // A state is far shorter (ours: about 600 bytes); the reader reads in time
+    // and memory linear in the text, and this bounds both. A previous release
+    // read texts of up to 64 KB and saved them with its parameters' values
+    // bound in; the limit leaves room for what binding adds (a child per
+    // parameter at its longest: under 500 bytes for ours), so that every such
+    // state reads. The same bound holds for what the writer would save from a
+    // state the reader accepts, so that whatever the effect saves, it reads back.
     constexpr size_t previousReleaseTextBytes = 64 * 1024;
     constexpr size_t bindingRoomBytes = 1024;
     constexpr size_t maxTextBytes = previousReleaseTextBytes + bindingRoomBytes;
@@ -35,46 +32,6 @@ namespace
     const juce::Identifier paramType { "PARAM" };
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
-
-    // 20 significant digits, general notation, independent of the C locale:
-    // whole values without a decimal point ("1", "100"), fractions as needed ("0.5").
-    juce::String formatValue (double value)
-    {
-        char text[64];
-        const auto result = std::to_chars (std::begin (text), std::end (text), value,
-                                           std::chars_format::general, valueDigits);
-        return juce::String (text, (size_t) (result.ptr - text));
-    }
-
-    juce::String attributeText (const juce::var& value)
-    {
-        return value.isDouble() ? formatValue ((double) value) : value.toString();
-    }
-
-    std::unique_ptr<juce::XmlElement> toXml (const juce::ValueTree& tree)
-    {
-        auto element = std::make_unique<juce::XmlElement> (tree.getType());
-
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-        {
-            const auto name = tree.getPropertyName (i);
-            element->setAttribute (name, attributeText (tree.getProperty (name)));
-        }
-
-        // Last child first: prepending takes constant time, appending walks
-        // the list, which for a text of many elements would take seconds.
-        for (int i = tree.getNumChildren(); --i >= 0;)
-            element->prependChildElement (toXml (tree.getChild (i)).release());
-
-        return element;
-    }
-
-    // The writer's text: the tree on one line, without an XML declaration.
-    // Attribute values are escaped, a character taking up to ten bytes.
-    void writeText (const juce::ValueTree& tree, juce::OutputStream& out)
-    {
-        toXml (tree)->writeTo (out, juce::XmlElement::TextFormat().singleLine().withoutHeader());
-    }
 
     // An output stream that only counts the bytes written to it.
     class ByteCounter final : public juce::OutputStream
@@ -94,44 +51,9 @@ namespace
         juce::int64 written = 0;
     };
 
-    size_t textBytes (const juce::ValueTree& tree)
-    {
-        ByteCounter counter;
-        writeText (tree, counter);
-        return (size_t) counter.getPosition();
-    }
-
-    // Binding the parameters to a restored tree (the framework's replaceState)
-    // gives each parameter the last child whose "id" names it, of any type,
-    // or a "PARAM" child with only that "id", appended; from then on the
-    // parameter's value is written into that child's "value", as a double,
-    // whenever the two differ.
-    class BoundChildren
-    {
-    public:
-        BoundChildren (const juce::ValueTree& tree, const juce::StringArray& parameterIDs)
-            : children ((size_t) parameterIDs.size())
-        {
-            for (auto child : tree)
-            {
-                const auto index = parameterIDs.indexOf (child.getProperty (idProperty).toString());
-
-                if (index >= 0)
-                    children[(size_t) index] = child;
-            }
-        }
-
-        // The child the parameter binds to; invalid when binding appends one.
-        juce::ValueTree operator[] (int parameterIndex) const { return children[(size_t) parameterIndex]; }
-
-    private:
-        std::vector<juce::ValueTree> children;
-    };
-
     // Written, a double takes at most a sign, the digits, a point and a
-    // three-digit exponent ("-1.2345678901234567890e-308"), all characters
-    // the writer leaves as they are.
-    constexpr int longestValueLength = 1 + valueDigits + 1 + 5;
+    // three-digit exponent ("-1.2345678901234567890e-308").
+    constexpr int longestValueLength = 1 + StateLayout::valueDigits + 1 + 5;
 
     // The longest text the writer gives any value the parameter can take. A
     // parameter snaps to its range's steps: with whole steps between whole
@@ -143,42 +65,8 @@ namespace
         if (range.interval != 1.0f || ! whole (range.start) || ! whole (range.end))
             return longestValueLength;
 
-        return juce::jmax (formatValue (range.start).length(), formatValue (range.end).length());
-    }
-
-    // The tree as binding the parameters could leave it at its longest: the
-    // value of each child a parameter binds to padded to the longest text of
-    // a value that parameter can take (counted in characters, which its
-    // escaped form never has fewer bytes than), and a child with a value that
-    // long for every parameter that no child names. Binding writes into no
-    // other child. Every state saved from the tree is no longer than this,
-    // and neither is that state's own longest form, so a state accepted by
-    // its longest form is read back once saved.
-    juce::ValueTree longestBoundTree (const juce::ValueTree& tree, const juce::StringArray& parameterIDs,
-                                      const std::vector<int>& longestValues)
-    {
-        auto longest = tree.createCopy();
-        const BoundChildren bound (longest, parameterIDs);
-
-        for (int index = 0; index < parameterIDs.size(); ++index)
-        {
-            const auto length = longestValues[(size_t) index];
-            auto child = bound[index];
-
-            if (! child.isValid())
-            {
-                longest.appendChild ({ paramType, { { idProperty, parameterIDs[index] },
-                                                    { valueProperty, juce::String::repeatedString ("0", length) } } },
-                                     nullptr);
-                continue;
-            }
-
-            const auto* value = child.getPropertyPointer (valueProperty);
-            const auto text = value != nullptr ? attributeText (*value) : juce::String();
-            child.setProperty (valueProperty, text + juce::String::repeatedString ("0", juce::jmax (0, length - text.length())), nullptr);
-        }
-
-        return longest;
+        return juce::jmax (StateLayout::valueText ((double) range.start).length(),
+                           StateLayout::valueText ((double) range.end).length());
     }
 
     juce::uint32 readLittleEndian (const juce::uint8* bytes) noexcept
@@ -186,111 +74,154 @@ namespace
         return juce::ByteOrder::littleEndianInt (bytes);
     }
 
-    // The number of leading bytes that are well-formed UTF-8: shortest forms
-    // only, no surrogates, nothing above U+10FFFF, no zero byte. JUCE's strings
-    // measure a text by decoding it and then copy its raw bytes, so a malformed
-    // sequence (a lead byte without its continuation bytes, an overlong zero)
-    // would make the copy overrun what was measured.
-    size_t wellFormedUtf8Length (const juce::uint8* bytes, size_t length) noexcept
-    {
-        size_t i = 0;
-
-        while (i < length && bytes[i] != 0)
-        {
-            const auto lead = bytes[i];
-            size_t extra = 0;
-            juce::uint8 low = 0x80, high = 0xbf; // allowed range of the first continuation byte
-
-            if (lead < 0x80)      extra = 0;
-            else if (lead < 0xc2) break;
-            else if (lead < 0xe0) extra = 1;
-            else if (lead < 0xf0) { extra = 2; if (lead == 0xe0) low = 0xa0; if (lead == 0xed) high = 0x9f; }
-            else if (lead < 0xf5) { extra = 3; if (lead == 0xf0) low = 0x90; if (lead == 0xf4) high = 0x8f; }
-            else break;
-
-            if (i + extra >= length)
-                break;
-
-            bool complete = true;
-
-            for (size_t k = 1; k <= extra && complete; ++k)
-            {
-                const auto next = bytes[i + k];
-                complete = k == 1 ? (next >= low && next <= high) : (next & 0xc0) == 0x80;
-            }
-
-            if (! complete)
-                break;
-
-            i += extra + 1;
-        }
-
-        return i;
-    }
-
     // The text of a block: at most the stored length, never beyond the data,
-    // ending early at a zero byte or at the first byte that is not part of
-    // well-formed UTF-8 (a character cut off at the end, say).
+    // ending early at a zero byte.
     std::string_view readText (const juce::uint8* bytes, int available, juce::int32 storedLength) noexcept
     {
-        const auto length = wellFormedUtf8Length (bytes, (size_t) juce::jmin (available, (int) storedLength));
-        return { reinterpret_cast<const char*> (bytes), length };
+        const std::string_view text { reinterpret_cast<const char*> (bytes), (size_t) juce::jmin (available, (int) storedLength) };
+        return text.substr (0, text.find ('\0'));
     }
 
-    // The tree of an element, every attribute a text property. The framework's
-    // own reading (ValueTree::fromXml) takes an attribute named "base64:NAME"
-    // as a binary block of the size its text declares, allocated before its
-    // text is read (gigabytes for a few bytes of text), and as a property
-    // NAME, which the writer then writes back under another name with another
-    // meaning. Read as text, such an attribute is kept and written back as it
-    // came. Attributes leave the element as they are read, the first of each
-    // name kept, as the framework keeps it; text between elements is dropped.
-    juce::ValueTree takeTree (juce::XmlElement& element)
+    juce::String decoded (std::string_view value)
     {
-        juce::ValueTree tree { element.getTagName() };
+        const auto text = PlainXml::decode (value);
+        return juce::String::fromUTF8 (text.data(), (int) text.size());
+    }
 
-        for (auto name = element.getAttributeName (0); name.isNotEmpty(); name = element.getAttributeName (0))
+    // The value a parameter takes from a bound child's text, read as the
+    // framework reads a number: a value beyond the range (infinity and numbers
+    // too large for a double among them) takes its nearest end; one that is
+    // not a number, the default.
+    double boundValue (std::string_view text, const juce::RangedAudioParameter& parameter)
+    {
+        const auto value = decoded (text).getDoubleValue();
+        const auto& range = parameter.getNormalisableRange();
+
+        if (std::isnan (value))
+            return parameter.convertFrom0to1 (parameter.getDefaultValue());
+
+        return juce::jlimit ((double) range.start, (double) range.end, value);
+    }
+
+    // A restored state split in two: the tree the parameters bind to, with
+    // only their children, their "id" and their "value", and the layout that
+    // keeps the rest as text.
+    struct SplitState
+    {
+        juce::ValueTree tree;
+        StateLayout layout;
+    };
+
+    // The children the parameters bind to, as the framework binds them: each
+    // parameter to the last child, of any type, whose first "id" names it.
+    std::vector<std::optional<size_t>> boundChildIndices (const PlainXml::Document& document,
+                                                          const std::vector<std::string>& parameterIDs)
+    {
+        std::vector<std::optional<size_t>> bound (parameterIDs.size());
+
+        for (size_t child = 0; child < document.children.size(); ++child)
+            if (const auto id = PlainXml::find (PlainXml::parts (document.children[child]).attributes, "id"))
+            {
+                const auto named = std::find (parameterIDs.begin(), parameterIDs.end(), PlainXml::decode (id->value));
+
+                if (named != parameterIDs.end())
+                    bound[(size_t) (named - parameterIDs.begin())] = child;
+            }
+
+        return bound;
+    }
+
+    // A child a parameter binds to, split: its "id" and first "value" (into
+    // the range) for the tree, the rest for the layout. Later duplicates of
+    // the two are dropped: the first ones count, and the writer writes them.
+    std::pair<juce::ValueTree, StateLayout::BoundChild> splitBoundChild (std::string_view text, const juce::String& id,
+                                                                         const juce::RangedAudioParameter& parameter)
+    {
+        const auto element = PlainXml::parts (text);
+        juce::ValueTree child { paramType, { { idProperty, id } } };
+        std::string otherAttributes;
+
+        for (PlainXml::Attributes attributes (element.attributes); const auto attribute = attributes.next();)
         {
-            const juce::Identifier property (name);
-
-            if (! tree.hasProperty (property))
-                tree.setProperty (property, element.getAttributeValue (0), nullptr);
-
-            element.removeAttribute (property); // the first of that name: the one just read
+            if (attribute->name == "value" && ! child.hasProperty (valueProperty))
+                child.setProperty (valueProperty, boundValue (attribute->value, parameter), nullptr);
+            else if (attribute->name != "id" && attribute->name != "value")
+                otherAttributes.append (attribute->text);
         }
 
-        for (auto* child : element.getChildIterator())
-            if (! child->isTextElement())
-                tree.appendChild (takeTree (*child), nullptr);
-
-        return tree;
+        return { child, { id, std::string (element.tag), std::move (otherAttributes), std::string (element.rest) } };
     }
 
-    // Every value a parameter binds to is finite and within its range,
-    // whichever element carries it: one that is not finite becomes the
-    // default, one beyond the range its nearest end. Elements that no
-    // parameter binds to are kept as they came.
-    void bringBoundValuesIntoRange (const juce::ValueTree& tree, const juce::StringArray& parameterIDs,
-                                const juce::AudioProcessorValueTreeState& parameters)
+    SplitState split (const PlainXml::Document& document, const juce::String& stateTypeName,
+                      const juce::AudioProcessorValueTreeState& parameters, const std::vector<std::string>& parameterIDs)
     {
-        const BoundChildren bound (tree, parameterIDs);
+        const auto bound = boundChildIndices (document, parameterIDs);
+        const auto root = PlainXml::parts (document.root);
 
-        for (int index = 0; index < parameterIDs.size(); ++index)
+        juce::ValueTree tree { juce::Identifier (stateTypeName) };
+        std::vector<std::string> foreignRuns (1);
+        std::vector<StateLayout::BoundChild> boundChildren;
+
+        for (size_t child = 0; child < document.children.size(); ++child)
         {
-            auto child = bound[index];
-            const auto* parameter = parameters.getParameter (parameterIDs[index]);
+            const auto parameter = (size_t) (std::find (bound.begin(), bound.end(), std::optional<size_t> { child }) - bound.begin());
 
-            if (parameter == nullptr || ! child.hasProperty (valueProperty))
+            if (parameter == bound.size())
+            {
+                foreignRuns.back().append (document.children[child]);
                 continue;
+            }
 
-            const auto value = (double) child.getProperty (valueProperty);
-            const auto& range = parameter->getNormalisableRange();
-
-            if (! std::isfinite (value))
-                child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
-            else if (value < range.start || value > range.end)
-                child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+            const juce::String id (parameterIDs[parameter]);
+            auto [treeChild, layoutChild] = splitBoundChild (document.children[child], id, *parameters.getParameter (id));
+            tree.appendChild (treeChild, nullptr);
+            boundChildren.push_back (std::move (layoutChild));
+            foreignRuns.emplace_back();
         }
+
+        // A child with only the "id" of each parameter the state lacks, as
+        // binding would append them (the framework's parameters are sorted by
+        // identifier). Made here, binding finds a child for every parameter
+        // and does not allocate once the tree is in place, where running out
+        // of memory would leave a parameter without one.
+        std::vector<std::string> missing;
+
+        for (size_t parameter = 0; parameter < bound.size(); ++parameter)
+            if (! bound[parameter])
+                missing.push_back (parameterIDs[parameter]);
+
+        std::sort (missing.begin(), missing.end());
+
+        for (const auto& id : missing)
+            tree.appendChild ({ paramType, { { idProperty, juce::String (id) } } }, nullptr);
+
+        return { tree, StateLayout (std::string (root.tag), std::string (root.attributes),
+                                    std::move (foreignRuns), std::move (boundChildren)) };
+    }
+
+    // The length of the state the writer could save once the parameters are
+    // bound: every parameter's child with a value as long as any the
+    // parameter can take, or as the value the state gave it if that is
+    // longer. Binding leaves such a value in the tree as it is when it snaps
+    // to where the parameter already is: one between the steps is then saved
+    // with all its digits.
+    size_t longestSavedLength (const SplitState& state, const juce::String& stateTypeName,
+                               const std::vector<std::string>& parameterIDs, const std::vector<int>& longestValues)
+    {
+        juce::ValueTree longest { juce::Identifier (stateTypeName) };
+
+        for (size_t index = 0; index < parameterIDs.size(); ++index)
+        {
+            const juce::String id (parameterIDs[index]);
+            const auto restored = state.tree.getChildWithProperty (idProperty, id)[valueProperty];
+            const auto length = juce::jmax (longestValues[index], restored.isVoid() ? 0 : StateLayout::valueText (restored).length());
+            longest.appendChild ({ paramType, { { idProperty, id }, { valueProperty, juce::String::repeatedString ("0", length) } } },
+                                 nullptr);
+        }
+
+        ByteCounter counter;
+        state.layout.write (longest, counter);
+        return (size_t) counter.getPosition();
     }
 }
 
@@ -308,9 +239,15 @@ juce::ValueTree TemplateEffectAudioProcessor::createStateTree() const
 
 void TemplateEffectAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // copyState first writes every pending parameter value into the tree, so a
-    // host that saves without a running message loop still gets the latest values.
-    const auto tree = parameterManager.valueTreeState.copyState();
+    juce::ValueTree tree;
+    std::shared_ptr<const StateLayout> layout;
+    {
+        // copyState first writes every pending parameter value into the tree, so a
+        // host that saves without a running message loop still gets the latest values.
+        const juce::ScopedLock lock (restoredStateLock);
+        tree = parameterManager.valueTreeState.copyState();
+        layout = restoredLayout;
+    }
 
     if (! tree.isValid())
         return;
@@ -319,7 +256,7 @@ void TemplateEffectAudioProcessor::getStateInformation (juce::MemoryBlock& destD
         juce::MemoryOutputStream out (destData, false);
         out.writeInt ((int) stateMagic);
         out.writeInt (0); // the text length, patched below
-        writeText (tree, out);
+        layout->write (tree, out);
         out.writeByte (0);
     }
 
@@ -344,31 +281,47 @@ void TemplateEffectAudioProcessor::setStateInformation (const void* data, int si
 
     const auto text = readText (bytes + headerSize, sizeInBytes - headerSize, storedLength);
 
-    if (text.size() > maxTextBytes || ! PlainXml::isPlainDocument (text, maxNesting))
+    if (text.size() > maxTextBytes)
         return;
 
-    const auto xml = juce::XmlDocument::parse (juce::String::fromUTF8 (text.data(), (int) text.size()));
+    const auto document = PlainXml::read (text);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTypeName))
+    if (! document || ! decoded (PlainXml::parts (document->root).tag).equalsIgnoreCase (stateTypeName))
         return;
 
-    juce::StringArray parameterIDs;
+    std::vector<std::string> parameterIDs;
     std::vector<int> longestValues;
 
     for (const auto* description : parameterDescriptions())
     {
-        parameterIDs.add (description->paramID);
+        parameterIDs.push_back (description->paramID.toStdString());
         longestValues.push_back (longestValueText (description->range));
     }
 
-    auto tree = takeTree (*xml);
-    bringBoundValuesIntoRange (tree, parameterIDs, parameterManager.valueTreeState);
+    auto state = split (*document, stateTypeName, parameterManager.valueTreeState, parameterIDs);
 
     // A state whose saved text could outgrow what the reader reads (its
-    // attributes escaped, its parameters bound) would be saved as a block that
-    // is then refused: it is refused now instead, as a text too long to read is.
-    if (textBytes (longestBoundTree (tree, parameterIDs, longestValues)) > maxTextBytes)
+    // parameters bound) would be saved as a block that is then refused: it is
+    // refused now instead, as a text too long to read is.
+    if (longestSavedLength (state, stateTypeName, parameterIDs, longestValues) > maxTextBytes)
         return;
 
-    parameterManager.valueTreeState.replaceState (tree);
+    // The tree and its layout are replaced as one. The framework can run out
+    // of memory while it binds the parameters, once the tree is in place or
+    // just before: the layout then goes with whichever tree it left.
+    auto layout = std::make_shared<const StateLayout> (std::move (state.layout));
+    const juce::ScopedLock lock (restoredStateLock);
+    std::swap (restoredLayout, layout);
+
+    try
+    {
+        parameterManager.valueTreeState.replaceState (state.tree);
+    }
+    catch (...)
+    {
+        if (parameterManager.valueTreeState.state != state.tree)
+            std::swap (restoredLayout, layout);
+
+        throw;
+    }
 }

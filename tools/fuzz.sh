@@ -18,11 +18,10 @@ targets=(saved_state parameter_text number_display controls_chunk audio_header)
 default_options="-max_len=4096 -timeout=3"
 # The saved state's reader takes texts of up to 65 KB, so its inputs reach past
 # that from the start (from seeds near it) rather than growing there slowly.
-# Near that limit the slowest shapes (thousands of distinct names, of elements or of
-# character references, each input read three times) take up to 2.5 s in this
-# instrumented build on a loaded machine: a hang is one that takes 20 s.
+# It reads in time linear in the text: such an input, read three times, takes a
+# few milliseconds in this instrumented build, so 3 s is a hang there too.
 # Each target's dictionary holds the tokens its reader reacts to.
-declare -A target_options=([saved_state]="-max_len=73728 -len_control=0 -timeout=20 -dict=$root/fuzz/saved_state.dict"
+declare -A target_options=([saved_state]="-max_len=73728 -len_control=0 -timeout=3 -dict=$root/fuzz/saved_state.dict"
                            [audio_header]="$default_options -dict=$root/fuzz/audio_header.dict")
 
 if [[ "$step" == build || "$step" == all ]]; then

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
 #include "support/WrapperDriver.h"
 
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +63,33 @@ namespace
         return host.processor().parameterManager.getParameterValue (id);
     }
 
+    // Every parameter of one instance holds the value it holds in the other.
+    void expectSameValues (WrapperDriver& expected, WrapperDriver& actual)
+    {
+        for (auto* parameter : expected.processor().getParameters())
+        {
+            const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
+            EXPECT_EQ (value (actual, id.toRawUTF8()), value (expected, id.toRawUTF8())) << id;
+        }
+    }
+
+    // The longest length at which a state restores, given one at which it
+    // restores and a longer one at which it does not.
+    template <typename RestoresAtLength>
+    int longestRestored (int restored, int refused, RestoresAtLength&& restoresAt)
+    {
+        EXPECT_TRUE (restoresAt (restored));
+        EXPECT_FALSE (restoresAt (refused));
+
+        while (refused - restored > 1)
+        {
+            const auto middle = restored + (refused - restored) / 2;
+            (restoresAt (middle) ? restored : refused) = middle;
+        }
+
+        return restored;
+    }
+
     void setEveryParameterAwayFromItsDefault (WrapperDriver& host)
     {
         auto& manager = host.processor().parameterManager;
@@ -100,11 +132,7 @@ namespace
 
         restoring.setState (chunk);
 
-        for (auto* parameter : saving.processor().getParameters())
-        {
-            const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
-            EXPECT_EQ (value (restoring, id.toRawUTF8()), value (saving, id.toRawUTF8())) << id;
-        }
+        expectSameValues (saving, restoring);
 
         EXPECT_EQ (restoring.getState(), chunk);
     }
@@ -191,20 +219,19 @@ namespace
     }
 
     // Hosts may restore chunks on threads with small stacks (512 KB on macOS).
-    // The deepest state read restores there; one level more, or thousands, is
-    // ignored without a crash.
-    TEST (SavedState, NestingIsBoundedForAHostThreadsStack)
+    // Nothing recurses once per level of the text: foreign children nested as
+    // deep as a text the reader takes can hold restore there, as those nested
+    // 65 deep did in a previous release.
+    TEST (SavedState, DeeplyNestedForeignChildrenRestoreOnAHostThreadsStack)
     {
         const auto nestedBeside = [] (int levels) {
             return block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/>"
                                      + juce::String::repeatedString ("<a>", levels)
                                      + juce::String::repeatedString ("</a>", levels)));
         };
-        constexpr int deepestInsideTheRoot = 63;
+        const auto deepest = (int) (longestRead - stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/>").length()) / 7 - 100;
 
-        for (const auto& [levels, restored] : { std::pair { deepestInsideTheRoot, true },
-                                                std::pair { deepestInsideTheRoot + 1, false },
-                                                std::pair { 5000, false } })
+        for (const auto levels : { 64, 65, deepest })
         {
             SCOPED_TRACE (levels);
             WrapperDriver host;
@@ -220,7 +247,8 @@ namespace
 
             ASSERT_TRUE (restoring.startThread());
             ASSERT_TRUE (restoring.waitForThreadToExit (-1));
-            EXPECT_EQ (value (host, "Kick_SubId"), restored ? 90.0f : 0.0f);
+            EXPECT_EQ (value (host, "Kick_SubId"), 90.0f);
+            EXPECT_TRUE (xmlOf (host.getState()).contains (juce::String::repeatedString ("<a>", levels) + "</a>"));
         }
     }
 
@@ -302,14 +330,8 @@ namespace
                 };
 
                 // The longest run restored, between one character and a text the reader does not take.
-                int longest = 1, refused = (int) (longestRead / written.getNumBytesAsUTF8()) + 1;
-                ASSERT_TRUE (restores (withRun (longest)));
-                ASSERT_FALSE (restores (withRun (refused)));
-                while (refused - longest > 1)
-                {
-                    const auto middle = longest + (refused - longest) / 2;
-                    (restores (withRun (middle)) ? longest : refused) = middle;
-                }
+                const auto longest = longestRestored (1, (int) (longestRead / written.getNumBytesAsUTF8()) + 1,
+                                                      [&] (int length) { return restores (withRun (length)); });
 
                 {
                     WrapperDriver host;
@@ -325,11 +347,7 @@ namespace
                 EXPECT_LE (saved.getSize() - 9, longestRead);
                 setEveryParameterAwayFromItsDefault (second);
                 second.setState (saved);
-                for (auto* parameter : first.processor().getParameters())
-                {
-                    const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter)->paramID;
-                    EXPECT_EQ (value (second, id.toRawUTF8()), value (first, id.toRawUTF8())) << id;
-                }
+                expectSameValues (first, second);
                 EXPECT_EQ (value (second, "Kick_WidthId"), children.isEmpty() ? 100.0f : 150.0f);
                 const auto savedXml = juce::XmlDocument::parse (xmlOf (saved));
                 ASSERT_NE (savedXml, nullptr);
@@ -340,22 +358,124 @@ namespace
             }
     }
 
-    // A state that the reader takes but whose saved form it would not: all
-    // eleven parameters and 12,000 quotes inside apostrophes, 12 KB that the
-    // writer would save as 72 KB. It is refused, as a text too long to read
-    // is, rather than restored and then lost at the next save.
+    // A state that the reader takes but whose saved form it would not: a
+    // text as long as the reader reads, naming no parameter, to which binding
+    // adds a child for each of the eleven. It is refused, as a text too long
+    // to read is, rather than restored and then lost at the next save; the
+    // same text shorter by the room binding takes restores.
     TEST (SavedState, AStateWhoseSavedFormWouldNotBeReadIsIgnored)
     {
-        WrapperDriver host;
-        setEveryParameterAwayFromItsDefault (host);
-        const auto before = host.getState();
+        const auto withNoteOfLength = [] (size_t bytes) {
+            const juce::String open ("<VANTO_GROUNDWORK_COMPLETE_1 note=\""), close ("\"></VANTO_GROUNDWORK_COMPLETE_1>");
+            return block (open + juce::String::repeatedString ("x", (int) bytes - open.length() - close.length()) + close);
+        };
 
-        const auto xml = xmlOf (WrapperDriver().getState())
-                             .replace ("<VANTO_GROUNDWORK_COMPLETE_1>",
-                                       "<VANTO_GROUNDWORK_COMPLETE_1 note='" + juce::String::repeatedString ("\"", 12000) + "'>");
-        host.setState (block (xml));
+        for (const auto& [bytes, restored] : { std::pair { longestRead, false }, std::pair { longestRead - 1024, true } })
+        {
+            SCOPED_TRACE (bytes);
+            WrapperDriver host;
+            setEveryParameterAwayFromItsDefault (host);
+            const auto before = host.getState();
+            const auto chunk = withNoteOfLength (bytes);
+            ASSERT_EQ (chunk.getSize(), bytes + 9);
 
-        EXPECT_EQ (host.getState(), before);
+            host.setState (chunk);
+
+            if (restored)
+                EXPECT_EQ (value (host, "Kick_WidthId"), 100.0f);
+            else
+                EXPECT_EQ (host.getState(), before);
+        }
+    }
+
+    // A value between a parameter's steps that snaps to where the parameter
+    // already is leaves the parameter where it is and stays in the state as
+    // read, and every one of its digits is saved. A state is restored only
+    // when that saved form, too, is text the reader takes: the longest one
+    // restored, saved and restored elsewhere, keeps every value.
+    TEST (SavedState, ValuesBetweenStepsCountTowardsTheSavedFormsLength)
+    {
+        // Each snaps to the parameter's default; most are saved with 20 digits.
+        const juce::String offSteps ("<PARAM id=\"powerId\" value=\"1.0000001\"/>"
+                                     "<PARAM id=\"graphModeId\" value=\"1.0000001\"/>"
+                                     "<PARAM id=\"Kick_HarmonicsId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_PressureId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_SubId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_SubFreqId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_AirId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_MidsId\" value=\"100.0000001\"/>"
+                                     "<PARAM id=\"Kick_TransId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_CompressionId\" value=\"1e-300\"/>"
+                                     "<PARAM id=\"Kick_WidthId\" value=\"100.0000001\"/>");
+        const auto withNote = [&] (int length) {
+            return block ("<VANTO_GROUNDWORK_COMPLETE_1 note=\"" + juce::String::repeatedString ("x", length) + "\">"
+                          + offSteps + "</VANTO_GROUNDWORK_COMPLETE_1>");
+        };
+        const auto restores = [&] (const juce::MemoryBlock& chunk) {
+            WrapperDriver host;
+            host.processor().parameterManager.setParameterValue ("Kick_SubId", 50.0f);
+            host.setState (chunk);
+            return value (host, "Kick_SubId") == 0.0f;
+        };
+
+        const auto longest = longestRestored (1, (int) longestRead, [&] (int length) { return restores (withNote (length)); });
+
+        WrapperDriver first, second;
+        first.setState (withNote (longest));
+        const auto saved = first.getState();
+        EXPECT_TRUE (xmlOf (saved).contains ("<PARAM id=\"Kick_SubId\" value=\"1.0000000000000000251e-300\"/>"))
+            << "the value was not kept as read";
+        EXPECT_LE (saved.getSize() - 9, longestRead);
+        setEveryParameterAwayFromItsDefault (second);
+        second.setState (saved);
+        expectSameValues (first, second);
+    }
+
+    // What writers produce binds as the framework's own reading binds it (its
+    // XML reader, a value tree from the element, the tree replaced): the same
+    // child for each parameter, the same number from each value's text.
+    TEST (SavedState, BindingAgreesWithTheFrameworksOwnReading)
+    {
+        const auto frameworkRestore = [] (WrapperDriver& host, const juce::MemoryBlock& chunk) {
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+            if (xml != nullptr && xml->getTagName().equalsIgnoreCase (host.processor().stateTypeName))
+                host.processor().parameterManager.valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+        };
+
+        juce::StringArray children;
+        for (const auto* value : { "  12", "\t12", "&#32;12", "&#10;12", "1e2", "1E1", "1e+1", "0x10", "+5", "-0", ".5", "5.",
+                                   "1.e1", "0012", "12abc", "12 34", "1,5", "--5", "5e", "e5", "", "abc", "&#x31;2", "1&#x2e;5",
+                                   "50.5", "49.5", "1e-400", "99.99999999" })
+            children.add ("<PARAM id=\"Kick_SubId\" value=\"" + juce::String (value) + "\"/>");
+
+        children.addArray ({
+            "<PARAM id=\"kick_subid\" value=\"5\"/>", "<PARAM id=\"Kick_SubId \" value=\"5\"/>",
+            "<PARAM id=\"&#75;ick_Sub&#x49;d\" value='5'/>", "<PARAM\n id = 'Kick_SubId'\tvalue\r\n=\"5\" />",
+            "<PARAM id=\"Kick_SubId\" id=\"Kick_AirId\" value=\"5\"/>", "<PARAM id=\"x\" id=\"Kick_AirId\" value=\"5\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\" value=\"6\"/>", "<PARAM value=\"5\" id=\"Kick_SubId\"/>",
+            "<FOO id=\"Kick_SubId\" value=\"5\"/>", "<ns:PARAM xmlns:ns=\"u\" id=\"Kick_SubId\" value=\"5\"/>",
+            "<PARAM ns:id=\"Kick_SubId\" value=\"5\"/>", "<PARAM ID=\"Kick_SubId\" value=\"5\"/>", "<PARAM id=\"Kick_SubId\" VALUE=\"5\"/>",
+            "<PARAM id=\"Kick_SubId\" base64:value=\"AAAA\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\"/><PARAM id=\"Kick_SubId\" value=\"6\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\"/><PARAM id=\"Kick_SubId\"/>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\"/><X><PARAM id=\"Kick_SubId\" value=\"6\"/></X>",
+            "<PARAM id=\"Kick_SubId\" value=\"5\" note=\"a>b&quot;'\">text<![CDATA[<x/>]]><!-- c --><y/></PARAM >",
+            " text &amp; <!-- <PARAM id=\"Kick_SubId\" value=\"8\"/> --><![CDATA[<PARAM id=\"Kick_AirId\" value=\"7\"/>]]>",
+        });
+
+        for (const auto& child : children)
+            for (const auto& text : { stateWith (child), "<?xml version=\"1.0\"?>\n<!-- c -->\n<vanto_groundwork_complete_1 a='1' >"
+                                                         + child + "</vanto_groundwork_complete_1>" })
+            {
+                SCOPED_TRACE (text);
+                const auto chunk = block (text);
+                WrapperDriver ours, framework;
+                setEveryParameterAwayFromItsDefault (ours);
+                setEveryParameterAwayFromItsDefault (framework);
+                ours.setState (chunk);
+                frameworkRestore (framework, chunk);
+                expectSameValues (framework, ours);
+            }
     }
 
     TEST (SavedState, LenientBlocksAreAccepted)
@@ -430,20 +550,111 @@ namespace
         EXPECT_EQ (value (host, "Kick_SubId"), 20.0f);
     }
 
-    TEST (SavedState, NonFiniteValuesBecomeTheDefault)
+    // A value beyond the range takes its nearest end, infinity and numbers
+    // too large for a double included; one that is not a number the default.
+    TEST (SavedState, ValuesBeyondTheRangeTakeItsNearestEndAndNaNTheDefault)
     {
         WrapperDriver host;
         setEveryParameterAwayFromItsDefault (host);
         host.setState (block (stateWith ("<PARAM id=\"Kick_MidsId\" value=\"nan\"/>"
                                          "<PARAM id=\"Kick_WidthId\" value=\"inf\"/>"
                                          "<PARAM id=\"Kick_SubId\" value=\"-1e999\"/>"
+                                         "<PARAM id=\"Kick_TransId\" value=\"1e400\"/>"
+                                         "<PARAM id=\"Kick_CompressionId\" value=\"" + juce::String::repeatedString ("9", 400) + "\"/>"
+                                         "<PARAM id=\"Kick_HarmonicsId\" value=\"-inf\"/>"
                                          "<PARAM id=\"Kick_AirId\" value=\"50\"/>")));
 
         EXPECT_EQ (value (host, "Kick_MidsId"), 100.0f);
-        EXPECT_EQ (value (host, "Kick_WidthId"), 100.0f);
+        EXPECT_EQ (value (host, "Kick_WidthId"), 200.0f);
         EXPECT_EQ (value (host, "Kick_SubId"), 0.0f);
+        EXPECT_EQ (value (host, "Kick_TransId"), 100.0f);
+        EXPECT_EQ (value (host, "Kick_CompressionId"), 100.0f);
+        EXPECT_EQ (value (host, "Kick_HarmonicsId"), 0.0f);
         EXPECT_EQ (value (host, "Kick_AirId"), 50.0f);
-        EXPECT_TRUE (xmlOf (host.getState()).contains ("<PARAM id=\"Kick_MidsId\" value=\"100\"/>"));
+        const auto saved = xmlOf (host.getState());
+        EXPECT_TRUE (saved.contains ("<PARAM id=\"Kick_MidsId\" value=\"100\"/>")) << saved;
+        EXPECT_TRUE (saved.contains ("<PARAM id=\"Kick_WidthId\" value=\"200\"/>")) << saved;
+    }
+
+    // A restore that runs out of memory anywhere leaves the state as it was
+    // or takes it whole: what is saved then holds the foreign content and the
+    // values of one state, never the content of one with the values of the
+    // other, and restored elsewhere it gives every value the instance holds
+    // (the new state lacks a parameter, which returns to its default).
+    TEST (SavedState, ARestoreThatRunsOutOfMemoryKeepsOneStateWhole)
+    {
+        const auto oldState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"12\"/><PARAM id=\"Kick_AirId\" value=\"13\"/><OLD/>"));
+        const auto newState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/><NEW/>"));
+        int failedRestores = 0;
+
+        for (long n = 1;; ++n)
+        {
+            SCOPED_TRACE (n);
+            WrapperDriver host;
+            host.setState (oldState);
+            bool reached = false;
+            {
+                testsupport::ScopedAllocationFailure failure (n);
+                try
+                {
+                    host.setState (newState);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    ++failedRestores;
+                }
+                reached = failure.reached();
+            }
+
+            const auto chunk = host.getState();
+            const auto saved = xmlOf (chunk);
+            SCOPED_TRACE (saved);
+            EXPECT_NE (saved.contains ("<OLD/>"), saved.contains ("<NEW/>"));
+            EXPECT_EQ (saved.contains ("<OLD/>"), saved.contains ("<PARAM id=\"Kick_SubId\" value=\"12\"/>"));
+
+            WrapperDriver elsewhere;
+            setEveryParameterAwayFromItsDefault (elsewhere);
+            elsewhere.setState (chunk);
+            expectSameValues (host, elsewhere);
+
+            if (! reached)
+                break;
+        }
+
+        EXPECT_GT (failedRestores, 0);
+    }
+
+    // Two host threads restoring different states, one saving and the editor
+    // moving another parameter, all at once: every save holds the foreign
+    // content and the values of one state.
+    TEST (SavedState, SavesBesideRestoresOnOtherThreadsHoldOneStateWhole)
+    {
+        WrapperDriver host;
+        const auto oldState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"12\"/><OLD/>"));
+        const auto newState = block (stateWith ("<PARAM id=\"Kick_SubId\" value=\"90\"/><NEW/>"));
+        host.setState (oldState);
+
+        std::atomic<bool> saving { true };
+        const auto restoring = [&] (const juce::MemoryBlock& chunk) { while (saving) host.setState (chunk); };
+        std::thread restoringOld (restoring, std::cref (oldState)), restoringNew (restoring, std::cref (newState));
+        std::thread editor ([&] {
+            for (int step = 0; saving; ++step)
+                host.processor().parameterManager.setParameterValue ("Kick_AirId", (float) (step % 100));
+        });
+
+        int mixed = 0;
+        for (int save = 0; save < 1000; ++save)
+        {
+            const auto saved = xmlOf (host.getState());
+            const bool old = saved.contains ("<OLD/>");
+            mixed += old == saved.contains ("<NEW/>")
+                  || old != saved.contains ("<PARAM id=\"Kick_SubId\" value=\"12\"/>");
+        }
+
+        saving = false;
+        for (auto* thread : { &restoringOld, &restoringNew, &editor })
+            thread->join();
+        EXPECT_EQ (mixed, 0);
     }
 
     // The text stops at the stored length even where a multi-byte character is

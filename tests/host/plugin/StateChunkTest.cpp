@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <time.h>
+
 namespace
 {
     using namespace std::chrono_literals;
@@ -90,8 +92,17 @@ namespace
     struct Restored
     {
         int32_t result = 0;
+        long allocations = 0;
         size_t largestAllocation = 0, heldMemory = 0;
+        std::chrono::nanoseconds processorTime {}; // of the restoring thread alone
     };
+
+    std::chrono::nanoseconds threadProcessorTime()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds (now.tv_sec) + std::chrono::nanoseconds (now.tv_nsec);
+    }
 
     class StateChunk : public ::testing::Test
     {
@@ -165,7 +176,10 @@ namespace
                 Restored restored;
                 {
                     testsupport::ScopedAllocationCounter allocations (refusedAllocation);
+                    const auto start = threadProcessorTime();
                     restored.result = instance.parameters().SetChunk (stateChunk, chunk.data());
+                    restored.processorTime = threadProcessorTime() - start;
+                    restored.allocations = allocations.getCount();
                     restored.largestAllocation = allocations.getLargest();
                     restored.heldMemory = allocations.getPeakBytes();
                 }
@@ -283,8 +297,9 @@ TEST_F (StateChunk, ABlockWithHundredsOfUnknownSiblingsRestores)
     EXPECT_NE (withSiblings.fetchChunk (stateChunk), plain.fetchChunk (stateChunk)) << "the siblings were dropped";
 }
 
-// Nested far deeper than any state, deep enough to exhaust a host thread's
-// stack in the reader's recursion.
+// Nested far deeper than any state, and so longer than the reader reads
+// (a previous release's reader recursed once per level, through a host
+// thread's whole stack).
 TEST_F (StateChunk, ABlockNestedTooDeepIsIgnored)
 {
     host::EffectInstance instance (effect, 2, sampleRate);
@@ -343,13 +358,17 @@ TEST_F (StateChunk, WhatIsRestoredIsWhatIsSavedAndRestoredAgain)
         { "<PARAM id=\"Kick_SubId\" base64:value=\"50.AAAA\"/>", "Kick_SubId", 0.0 },
         { "<PARAM id=\"Kick_AirId\" base64:value=\"77.\"/>", "Kick_AirId", 0.0 },
         { "<PARAM id=\"Kick_MidsId\" base64:value=\"77.\"/>", "Kick_MidsId", 0.5 },
-        // Not finite, whatever the element: the default.
+        // Not a number, whatever the element: the default.
         { "<X id=\"Kick_MidsId\" value=\"nan\"/>", "Kick_MidsId", 0.5 },
-        { "<param id=\"Kick_WidthId\" value=\"inf\"/>", "Kick_WidthId", 0.5 },
-        { "<PARAM id=\"Kick_WidthId\" value=\"-inf\"/>", "Kick_WidthId", 0.5 },
         { "<PARAM id=\"Kick_WidthId\" value=\"90\"/><X id=\"Kick_WidthId\" value=\"-nan\"/>", "Kick_WidthId", 0.5 },
         { "<a><b id=\"Kick_SubId\" value=\"nan\"/></a>" + sub40, "Kick_SubId", 0.4 },
-        // Finite but out of any float's range, or of the parameter's: its nearest end.
+        // Beyond the parameter's range, any float's or any double's, infinity
+        // included: its nearest end.
+        { "<param id=\"Kick_WidthId\" value=\"inf\"/>", "Kick_WidthId", 1.0 },
+        { "<PARAM id=\"Kick_WidthId\" value=\"-inf\"/>", "Kick_WidthId", 0.0 },
+        { "<PARAM id=\"Kick_WidthId\" value=\"1e400\"/>", "Kick_WidthId", 1.0 },
+        { "<PARAM id=\"Kick_WidthId\" value=\"-1e400\"/>", "Kick_WidthId", 0.0 },
+        { "<PARAM id=\"Kick_MidsId\" value=\"" + std::string (400, '9') + "\"/>", "Kick_MidsId", 1.0 },
         { "<X id=\"Kick_WidthId\" value=\"1e300\"/>", "Kick_WidthId", 1.0 },
         { "<X id=\"Kick_WidthId\" value=\"-1e300\"/>", "Kick_WidthId", 0.0 },
         { "<PARAM id=\"Kick_SubId\" value=\"250\"/>", "Kick_SubId", 1.0 },
@@ -404,6 +423,50 @@ TEST_F (StateChunk, StatesAPreviousReleaseSavedRestore)
     EXPECT_NEAR (instance.normalizedValue ("Kick_WidthId"), 0.75, valueTolerance);
 }
 
+// States a previous release restored, all of them made from foreign content
+// it was handed: references to characters beyond U+10FFFF or to surrogates,
+// a byte that is not UTF-8 in an attribute's name, foreign children nested
+// 65 deep and deeper. Each restores its values, and what no parameter uses
+// is saved again as it came.
+TEST_F (StateChunk, StatesWithForeignContentAPreviousReleaseRestoredRestore)
+{
+    const auto everyParameter = savedValues (hostOrder, "");
+    const auto withRootAttribute = [&] (const std::string& attribute) {
+        return "<" + rootTag + " " + attribute + ">" + everyParameter + "</" + rootTag + ">";
+    };
+    const auto nested = [] (int levels) { return repeated ("<a>", levels) + repeated ("</a>", levels); };
+
+    struct Case
+    {
+        std::string text, kept; // kept: what the saved state holds of the foreign content
+    };
+    const Case cases[] = {
+        { withRootAttribute ("note=\"&#1114112;\""), "note=\"&#1114112;\"" },
+        { withRootAttribute ("note=\"a&#x10FFFF0;b\""), "note=\"a&#x10FFFF0;b\"" },
+        { withRootAttribute ("note=\"&#xD800;&#57343;\""), "note=\"&#xD800;&#57343;\"" },
+        { element ("<X note=\"&#999999999999;\"/>" + everyParameter), "<X note=\"&#999999999999;\"/>" },
+        { withRootAttribute ("n\xff=\"1\""), "n\xff=\"1\"" },
+        { element ("<X \xc3=\"\" \xed\xa0\x80=\"\"/>" + everyParameter), "<X \xc3=\"\" \xed\xa0\x80=\"\"/>" },
+        { element (nested (64) + everyParameter), nested (64) },
+        { element (nested (65) + everyParameter), nested (65) },
+        { element ("<deep>" + nested (2000) + "</deep>" + everyParameter), nested (2000) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text.substr (0, 120));
+        expectRestoreAndSaveAgree (stateBlock (c.text));
+
+        host::EffectInstance instance (effect, 2, sampleRate);
+        awayFromTheDefaults (instance);
+        restore (instance, stateBlock (c.text));
+        EXPECT_NEAR (instance.normalizedValue ("Kick_SubId"), 0.33, valueTolerance);
+        EXPECT_NEAR (instance.normalizedValue ("Kick_WidthId"), 0.94, valueTolerance);
+        const auto saved = instance.fetchChunk (stateChunk);
+        EXPECT_NE (std::string (saved.begin(), saved.end()).find (c.kept), std::string::npos) << "not saved as it came";
+    }
+}
+
 // The shapes the reader takes longest over, and asks the most memory for, as
 // long as it reads them: each returns (the hang bound; kick_state_bench shows
 // the time) within a few megabytes, none of them in one large piece.
@@ -435,6 +498,87 @@ TEST_F (StateChunk, StatesAtTheReadersLimitRestoreWithinAFewMegabytes)
         EXPECT_EQ (restored.result, 0);
         EXPECT_LE (restored.largestAllocation, largestAllocation);
         EXPECT_LE (restored.heldMemory, heldMemory);
+    }
+}
+
+// Each restore pays for its own text alone. The framework keeps every name
+// its XML reader or a value tree meets in one process-wide sorted pool, for
+// 30 s and for as long as any instance holds it: 16 states of 63 KB, each
+// with 9,000 attribute names no other state has, restored into instances
+// that all stay, took over five times as long by the last; states refused
+// for their root's tag, once read, added their names too. Across states,
+// what a restore allocates does not grow, nor does the processor time its
+// thread takes (compared as far as a loaded machine lets it).
+TEST_F (StateChunk, ARestoreCostsTheSameAfterManyStatesWithForeignNames)
+{
+    constexpr int states = 16, namesPerState = 9000, namesPerRefusedState = 4500;
+    // Three-character names, all different: a letter, then two of 66 characters.
+    const auto nameOf = [] (int index) {
+        static const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        static const std::string characters = letters + "0123456789_-:.";
+        const auto size = (int) characters.size();
+        return std::string { letters[(size_t) (index / (size * size))], characters[(size_t) (index / size % size)],
+                             characters[(size_t) (index % size)] };
+    };
+    int names = 0;
+    const auto withNewNames = [&] (const std::string& tag, int count) {
+        std::string text = "<" + tag;
+        for (int i = 0; i < count; ++i)
+            text += " " + nameOf (names++) + "=\"\"";
+        text += ">" + savedValues (hostOrder, "") + "</" + tag + ">";
+        return text;
+    };
+
+    std::vector<std::unique_ptr<host::EffectInstance>> instances;
+    std::vector<Restored> restored, refused;
+
+    for (int state = 0; state < states; ++state)
+    {
+        SCOPED_TRACE (state);
+        instances.push_back (std::make_unique<host::EffectInstance> (effect, 2, sampleRate));
+        auto& instance = *instances.back();
+        awayFromTheDefaults (instance);
+        const auto before = values (instance);
+
+        // The host records every call the module makes on it: that record is
+        // emptied (its storage kept) before each restore, so that what grows
+        // there is not counted as the module's.
+        effect.host().log().clear();
+        refused.push_back (restoreMeasured (instance, stateBlock (withNewNames ("SOME_OTHER_STATE", namesPerRefusedState))));
+        EXPECT_EQ (values (instance), before);
+
+        const auto text = withNewNames (rootTag, namesPerState);
+        ASSERT_GT (text.size(), size_t { 63000 });
+        ASSERT_LT (text.size(), size_t { 64 * 1024 });
+        effect.host().log().clear();
+        restored.push_back (restoreMeasured (instance, stateBlock (text)));
+        EXPECT_NEAR (instance.normalizedValue ("Kick_SubId"), 0.33, valueTolerance) << "not restored";
+    }
+
+    for (const auto* restores : { &restored, &refused })
+    {
+        SCOPED_TRACE (restores == &refused ? "refused" : "restored");
+
+        // The first may also make what the module makes once; none after it
+        // allocates more, or holds more at once (but for a few hundred bytes:
+        // the host's record of the calls writes addresses, of varying length).
+        const auto& first = restores->front();
+        for (size_t state = 1; state < restores->size(); ++state)
+        {
+            SCOPED_TRACE (state);
+            EXPECT_LE ((*restores)[state].allocations, first.allocations);
+            EXPECT_LE ((*restores)[state].largestAllocation, first.largestAllocation);
+            EXPECT_LE ((*restores)[state].heldMemory, first.heldMemory + 1024);
+        }
+
+        // The least time of the last four against that of the first four:
+        // load only ever adds time, and seldom to all four.
+        const auto leastOf = [&] (size_t from) {
+            return std::min_element (restores->begin() + (long) from, restores->begin() + (long) from + 4,
+                                     [] (const Restored& a, const Restored& b) { return a.processorTime < b.processorTime; })->processorTime;
+        };
+        const auto early = leastOf (0), late = leastOf (restores->size() - 4);
+        EXPECT_LT (late, 2 * early) << "the last took " << late.count() / 1000 << " us, the first " << early.count() / 1000 << " us";
     }
 }
 
