@@ -29,9 +29,9 @@ namespace
     constexpr size_t bindingRoomBytes = 1024;
     constexpr size_t maxTextBytes = previousReleaseTextBytes + bindingRoomBytes;
 
-    const juce::Identifier paramType { "PARAM" };
-    const juce::Identifier idProperty { "id" };
-    const juce::Identifier valueProperty { "value" };
+    const auto& paramType = StateLayout::paramType;
+    const auto& idProperty = StateLayout::idProperty;
+    const auto& valueProperty = StateLayout::valueProperty;
 
     // An output stream that only counts the bytes written to it.
     class ByteCounter final : public juce::OutputStream

@@ -4,10 +4,6 @@
 
 namespace
 {
-    const juce::Identifier idProperty { "id" };
-    const juce::Identifier valueProperty { "value" };
-    const std::string paramTag { "PARAM" };
-
     void writeText (juce::OutputStream& out, const std::string& text)
     {
         out.write (text.data(), text.size());
@@ -81,7 +77,7 @@ void StateLayout::write (const juce::ValueTree& tree, juce::OutputStream& out) c
 
     for (const auto& child : tree)
         if (! isBound (child.getProperty (idProperty).toString()))
-            writeChild (child, paramTag, {}, "/>", out);
+            writeChild (child, paramType.toString().toStdString(), {}, "/>", out);
 
     out << "</";
     writeText (out, rootTag);

@@ -25,6 +25,10 @@ public:
         std::string rest;            // "/>", or '>', the content and the close tag
     };
 
+    // The tree handed to the framework: a "PARAM" child per parameter, with
+    // its "id" and its "value".
+    static inline const juce::Identifier paramType { "PARAM" }, idProperty { "id" }, valueProperty { "value" };
+
     // The layout of the effect's own state: the root tag alone.
     explicit StateLayout (const juce::String& rootTag);
 
