@@ -65,15 +65,14 @@ namespace
     }
 }
 
-// ffmpeg leaves the data size of a WAV over 4 GiB all ones, a recorder that
-// stopped leaves it 0: a sparse file of 4 GiB and a megabyte of such audio,
-// rendered over itself.
+// ffmpeg leaves the data size of a WAV over 4 GiB all ones (a recorder that
+// stopped leaves it 0, which the smaller tests show takes the same way): a
+// sparse file of 4 GiB and a megabyte of such audio, rendered over itself.
 TEST (LargeInputs, AnUnfinishedWavOverFourGibibytesIsRenderedWholeInPlace)
 {
     constexpr int64_t frames = (int64_t { 1 } << 28) + 65536;
-    for (const uint32_t size : { 0xFFFFFFFFu, 0u })
+    for (const uint32_t size : { 0xFFFFFFFFu })
     {
-        SCOPED_TRACE (size);
         const Folder folder;
         const auto path = folder / "rec.wav";
         const auto header = waveHeader (size, stereoDoubles, size);
