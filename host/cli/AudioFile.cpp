@@ -182,12 +182,12 @@ namespace
     }
 
     // The folder a stream is held in: the one of the file `beside` leads to, else the system's temporary one.
-    host::OpenFolder holdingFolder (const std::string& beside)
+    std::string holdingFolder (const std::string& beside)
     {
         if (! beside.empty())
-            return host::OpenFolder (host::folderOf (host::linkTarget (beside)));
+            return host::folderOf (host::linkTarget (beside));
         const char* temporary = std::getenv ("TMPDIR");
-        return host::OpenFolder (temporary != nullptr && *temporary != 0 ? temporary : "/tmp");
+        return temporary != nullptr && *temporary != 0 ? temporary : "/tmp";
     }
 
     // WAV's sizes are 32-bit; the data may take all but room for the header's chunks.
@@ -335,9 +335,8 @@ host::AudioFileReader::AudioFileReader (const std::string& pathToRead, const Str
     {
         try
         {
-            auto folder = holdingFolder (holding.beside);
             bool recognised = false;
-            file->held.emplace (file->descriptor.number, folder.descriptor(), [&] (uint64_t held) {
+            file->held.emplace (file->descriptor.number, holdingFolder (holding.beside), [&] (uint64_t held) {
                 if (holding.afterBlock)
                     holding.afterBlock (held);
                 if (recognised || held < recognisedWithin)

@@ -20,14 +20,22 @@ namespace
     }
 }
 
-host::HeldStream::HeldStream (int stream, int folder, const std::function<void (uint64_t)>& afterBlock)
+host::HeldStream::HeldStream (int stream, const std::string& folderPath, const std::function<void (uint64_t)>& afterBlock)
 {
-    unnamed.descriptor = ::openat (folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    try
+    {
+        folder.emplace (folderPath);
+    }
+    catch (const std::system_error& error)
+    {
+        throw NoRoom (error.code());
+    }
+    unnamed.descriptor = ::openat (folder->descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (unnamed.descriptor < 0 && noUnnamedFiles (errno))
     {
         try
         {
-            createTemporaryFile (named, folder, 0600);
+            createTemporaryFile (named, folder->descriptor(), 0600);
         }
         catch (const std::system_error& error)
         {

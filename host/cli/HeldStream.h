@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AbruptEnd.h"
+#include "FilePaths.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,13 +18,14 @@ namespace host
     class HeldStream
     {
     public:
-        // Copies `stream` into a file in the folder open as `folder`. Each read
+        // Copies `stream` into a file in `folder`, which stays open while this
+        // exists (so that a named file is removed from it, wherever it goes). Each read
         // of the stream is an UnboundedWait, which a signal ends at once; after
         // each block `afterBlock` is told the bytes held so far, and may throw
         // to stop. Throws std::system_error with the error of a read, and
-        // HeldStream::NoRoom when the file cannot be made or written (a full
-        // disk, a file size limit).
-        HeldStream (int stream, int folder, const std::function<void (uint64_t bytesHeld)>& afterBlock);
+        // HeldStream::NoRoom when the folder cannot be opened or the file cannot
+        // be made or written (a full disk, a file size limit).
+        HeldStream (int stream, const std::string& folder, const std::function<void (uint64_t bytesHeld)>& afterBlock);
         HeldStream (const HeldStream&) = delete;
         HeldStream& operator= (const HeldStream&) = delete;
 
@@ -44,6 +46,7 @@ namespace host
             ~Unnamed();
         };
 
+        std::optional<OpenFolder> folder;
         Unnamed unnamed;
         std::optional<TemporaryFile> named;
         uint64_t bytes = 0;

@@ -446,3 +446,27 @@ TEST (StreamHeaders, ProgressShowsWhileALongStreamIsHeld)
     EXPECT_TRUE (contains (run.output, "Reading -: 16 MB\n")) << run.output;
     EXPECT_EQ (host::readAudioFile (folder / "out.wav").numFrames(), frames);
 }
+
+// A file system that makes no unnamed files (the second open in the output's
+// folder, answered as such a file system answers, under strace): the stream is
+// held under a hidden name there, removed once read, or once refused.
+TEST (StreamHeaders, WhereNoUnnamedFileCanBeMadeAStreamIsHeldUnderAHiddenNameAndRemoved)
+{
+    const Folder folder;
+    ASSERT_EQ (::mkdir ((folder / "out").c_str(), 0777), 0);
+    const auto noUnnamedFiles = "strace -f -o /dev/null -P '" + folder / "out" + "' -e trace=openat -e inject=openat:error=EOPNOTSUPP:when=2 "
+                                + "env ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
+    if (std::system ((noUnnamedFiles + " true > /dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "strace cannot inject errors here";
+    writeFile (folder / "in.wav", waveHeader (36 + 12032, stereo16Format(), 12032) + stereo16Audio (3008));
+    writeFile (folder / "noise", std::string (100000, 'x'));
+
+    for (const std::string input : { "noise", "in.wav" })
+    {
+        const auto run = kickHost ("--in - --out " + folder / "out/out.wav", "cat '" + folder / input + "' | " + noUnnamedFiles);
+        EXPECT_EQ (run.exitCode, input == "noise" ? 1 : 0) << input << "\n" << run.output;
+        EXPECT_EQ (entriesIn (folder / "out"), input == "noise" ? std::vector<std::string> {} : std::vector<std::string> { "out.wav" })
+            << input << ": the held stream was left";
+    }
+    EXPECT_EQ (readWithLibsndfile (folder / "out/out.wav").samples, readWithLibsndfile (folder / "in.wav").samples);
+}
