@@ -173,6 +173,8 @@ namespace
         correction.found = size.value;
         correction.declared = size.value - std::min (size.value, size.preamble);
         correction.held = held - std::min (held, size.preamble);
+        if (correction.declared == correction.held)
+            return std::nullopt; // no audio either way: an offset past both
         correction.fieldAt = size.at;
         // Left empty when the field cannot state it: the format's to decide.
         if (size.width == 8 || held <= all32)

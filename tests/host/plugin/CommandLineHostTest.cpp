@@ -658,6 +658,9 @@ TEST (CommandLineHost, AClosedStandardOutputOrErrorEndsTheRenderBySIGPIPEAndLeav
 
 TEST (CommandLineHost, AStalledStreamIsStoppedByASignalAndLeavesNothing)
 {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "ThreadSanitizer holds a signal back until the thread leaves its system call, and this read never returns";
+#endif
     const Folder folder;
     host::writeAudioFile (folder / "in.wav", kicks (48000.0, 4, 2), pcm16);
     const auto start = contents (folder / "in.wav").substr (0, 200000);
