@@ -43,51 +43,6 @@ namespace
         bool owned = false;
     };
 
-    // libsndfile's calls on a file of ours (a Derived holding a Descriptor
-    // `descriptor`) that every one of them makes alike. Reading keeps the
-    // first error in `ioError`: libsndfile takes a short count for the end.
-    template <typename Derived>
-    struct DescriptorCalls
-    {
-        static Derived& of (void* user) { return *static_cast<Derived*> (user); }
-
-        static sf_count_t length (void* user)
-        {
-            struct stat status {};
-            return ::fstat (of (user).descriptor.number, &status) == 0 ? status.st_size : -1;
-        }
-
-        static sf_count_t seek (sf_count_t offset, int whence, void* user)
-        {
-            return ::lseek (of (user).descriptor.number, offset, whence);
-        }
-
-        static sf_count_t tell (void* user)
-        {
-            return ::lseek (of (user).descriptor.number, 0, SEEK_CUR);
-        }
-
-        static sf_count_t readBytes (void* destination, sf_count_t bytes, void* user)
-        {
-            auto& file = of (user);
-            for (;;)
-            {
-                const auto got = ::read (file.descriptor.number, destination, static_cast<size_t> (bytes));
-                if (got >= 0)
-                    return got;
-                if (errno != EINTR)
-                {
-                    if (file.ioError == 0)
-                        file.ioError = errno;
-                    return 0;
-                }
-            }
-        }
-
-        // The error of the first read or write that failed; 0 when none did.
-        int ioError = 0;
-    };
-
     std::string lowerCase (std::string text)
     {
         std::transform (text.begin(), text.end(), text.begin(), [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
@@ -436,14 +391,38 @@ int host::AudioFileReader::read (float* const* destination, int maxFrames)
 // libsndfile drops some write errors, such as those sf_close makes (FLAC's
 // last frame, Ogg's last pages), so every write passes through here and the
 // first that fails or falls short is kept.
-struct host::AudioFileWriter::File : DescriptorCalls<File>
+struct host::AudioFileWriter::File
 {
     Descriptor descriptor;
     SoundFile handle { nullptr, sf_close };
+    // The error of the first read or write that failed; 0 when none did.
+    int ioError = 0;
 
+    static File& of (void* user) { return *static_cast<File*> (user); }
+
+    static sf_count_t length (void* user)
+    {
+        struct stat status {};
+        return ::fstat (of (user).descriptor.number, &status) == 0 ? status.st_size : -1;
+    }
+
+    static sf_count_t seek (sf_count_t offset, int whence, void* user) { return ::lseek (of (user).descriptor.number, offset, whence); }
+    static sf_count_t tell (void* user) { return ::lseek (of (user).descriptor.number, 0, SEEK_CUR); }
+
+    // libsndfile reads back what it wrote (an Ogg or FLAC stream's pages); it takes a short count for the end.
     static sf_count_t read (void* destination, sf_count_t bytes, void* user)
     {
-        return readBytes (destination, bytes, user);
+        auto& file = of (user);
+        for (;;)
+        {
+            const auto got = ::read (file.descriptor.number, destination, static_cast<size_t> (bytes));
+            if (got >= 0 || errno != EINTR)
+            {
+                if (got < 0 && file.ioError == 0)
+                    file.ioError = errno;
+                return std::max<sf_count_t> (got, 0);
+            }
+        }
     }
 
     static sf_count_t write (const void* source, sf_count_t bytes, void* user)
