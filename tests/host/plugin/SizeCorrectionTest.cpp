@@ -113,3 +113,24 @@ TEST (SizeCorrection, AuBeyondFourGibibytesRunsToTheEndAndAiffIsRefused)
     const HeaderAndZeros aiffInput (aiff, aiff.size() + overFourGibibytes);
     EXPECT_THROW (host::sizeCorrection (aiffInput), std::runtime_error);
 }
+
+// sox, writing an AIFF to a pipe, gives it as many frames as fit in
+// 0x7F000000 bytes: unfinished, not a truncated file; any other size past the
+// end is a truncation.
+TEST (SizeCorrection, SoxsAiffPlaceholderIsUnfinishedAndAnyOtherSizePastTheEndIsTruncated)
+{
+    const std::string comm = "COMM" + bigEndian (18, 4) + bigEndian (2, 2) + bigEndian (0x7F000000 / 6, 4) + bigEndian (24, 2)
+                             + bigEndian (0x400E, 2) + bigEndian (0xAC44000000000000ull, 8);
+    for (const auto& [ssndSize, reason] : { std::pair { 8 + 0x7F000000u / 6 * 6, host::SizeCorrection::Reason::unfinished },
+                                            std::pair { 8 + 0x7F000000u / 6 * 6 + 6, host::SizeCorrection::Reason::pastTheEnd } })
+    {
+        const auto aiff = "FORM" + bigEndian (0, 4) + "AIFF" + comm + "SSND" + bigEndian (ssndSize, 4) + bigEndian (0, 8);
+        const HeaderAndZeros input (aiff, aiff.size() + 6000);
+        const auto correction = host::sizeCorrection (input);
+        ASSERT_TRUE (correction) << ssndSize;
+        EXPECT_EQ (correction->reason, reason) << ssndSize;
+        EXPECT_EQ (correction->held, 6000u);
+        const host::PresentedInput presented (input, correction);
+        EXPECT_EQ (libsndfileReads (presented).frames, 1000) << ssndSize;
+    }
+}
