@@ -358,23 +358,56 @@ TEST (StreamHeaders, AuSizeZeroAndCafSizeMinusOneHoldTheAudioToTheirEnd)
     }
 }
 
-// A WAV cut right after its data chunk's header holds no audio: it is
-// rendered empty with a warning that says so, and never said to equal the input.
-TEST (StreamHeaders, AWavCutAfterItsDataHeaderIsTruncatedAndNeverEqualsTheInput)
+// A header that declares audio, of which the input holds no frame: cut right
+// after the header, or inside it. Each is refused, saying what was found,
+// never rendered as an empty success; a header that declares no audio and
+// holds none is an empty input, rendered empty.
+TEST (StreamHeaders, AHeaderThatDeclaresAudioItDoesNotHoldIsRefusedEveryWay)
 {
     const Folder folder;
-    const auto in = folder / "cut.wav";
-    writeFile (in, waveHeader (36 + 12000, stereo16Format(), 12000));
-
-    const auto answers = everyWay (folder, in);
-    expectOneAnswer (answers);
-    for (const auto& each : answers)
+    const auto cutAfter = [] (const std::string& bytes, const std::string& marker, size_t after) {
+        return bytes.substr (0, bytes.find (marker) + after);
+    };
+    const auto aiff = written ({ SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, "aiff" });
+    const auto caf = written ({ SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 44100, "caf" });
+    const auto flac = written ({ SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, "flac" });
+    // FLAC's frames start after its metadata blocks (a 4-byte header each, the last flagged).
+    size_t flacAudio = 4;
+    for (bool last = false; ! last; flacAudio += 4 + ((unsigned char) flac[flacAudio + 1] << 16 | (unsigned char) flac[flacAudio + 2] << 8
+                                                    | (unsigned char) flac[flacAudio + 3]))
+        last = (flac[flacAudio] & 0x80) != 0;
+    // An AU whose audio starts after 8 bytes of notes, at byte 32.
+    const auto au = ".snd" + bigEndian (32, 4) + bigEndian (12000, 4) + bigEndian (3, 4) + bigEndian (44100, 4) + bigEndian (2, 4) + std::string (8, 'n');
+    const struct
     {
-        EXPECT_EQ (each.run.exitCode, 0) << each.way << "\n" << each.run.output;
-        EXPECT_TRUE (contains (each.run.output, "is truncated: its header gives its audio 12000 bytes, but 0 follow")) << each.way << "\n" << each.run.output;
-        EXPECT_FALSE (contains (each.run.output, "equals the input")) << each.way << "\n" << each.run.output;
-        EXPECT_TRUE (each.samples.empty()) << each.way;
+        const char* name;
+        std::string bytes, reason;
+    } inputs[] {
+        { "a WAV cut after its data header", waveHeader (36 + 12000, stereo16Format(), 12000), "its header gives its audio 12000 bytes, but none follow" },
+        { "a WAV cut inside its data size", waveHeader (36 + 12000, stereo16Format(), 12000).substr (0, 42), "it ends inside its header" },
+        { "an AIFF cut after its SSND header", cutAfter (aiff, "SSND", 16), "but none follow" },
+        { "an AU cut after its header", au, "its header gives its audio 12000 bytes, but none follow" },
+        { "an AU cut before its audio starts", au.substr (0, 28), "it ends inside its header" },
+        { "a CAF cut after its data header", cutAfter (caf, "data", 16), "but none follow" },
+        { "a FLAC cut after its metadata", flac.substr (0, flacAudio), "its header declares 2400 frames, but none follow" },
+    };
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        writeFile (folder / "cut", input.bytes);
+        const auto answers = everyWay (folder, folder / "cut");
+        expectOneAnswer (answers);
+        EXPECT_EQ (answers.front().run.exitCode, 1) << answers.front().run.output;
+        EXPECT_TRUE (contains (answers.front().run.output, "kick_host: cannot read " + folder / "cut" + ": ")) << answers.front().run.output;
+        EXPECT_TRUE (contains (answers.front().run.output, input.reason)) << answers.front().run.output;
     }
+
+    writeFile (folder / "empty.wav", waveHeader (36, stereo16Format(), 0));
+    const auto empty = everyWay (folder, folder / "empty.wav");
+    expectOneAnswer (empty);
+    EXPECT_EQ (empty.front().run.exitCode, 0) << empty.front().run.output;
+    EXPECT_TRUE (empty.front().written && empty.front().samples.empty()) << empty.front().run.output;
+    EXPECT_FALSE (contains (empty.front().run.output, "warning")) << empty.front().run.output;
 }
 
 // Sizes a writer left unfinished (0, as a recorder leaves it; all ones, as
