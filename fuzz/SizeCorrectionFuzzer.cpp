@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -45,7 +46,15 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const Bytes input (std::string (reinterpret_cast<const char*> (data), size));
-    const auto correction = host::sizeCorrection (input); // inputs this small always fit their header
+    std::optional<host::SizeCorrection> correction;
+    try
+    {
+        correction = host::sizeCorrection (input);
+    }
+    catch (const std::runtime_error&)
+    {
+        return 0; // a header cut short, refused
+    }
     if (! correction)
         return 0;
     FUZZ_EXPECT (correction->held <= size && correction->declared != correction->held);

@@ -346,16 +346,26 @@ host::AudioFileReader::AudioFileReader (const std::string& pathToRead, const Str
     // libsndfile stands at the start of the audio once it has read the header.
     bytesAfterStart = file->presented->length() - std::min<uint64_t> (file->presented->length(), file->virtualFile.position);
     if (declaredFrames == 0)
-        throwIfNoFrameFromBytes();
+        throwIfNoFrame();
 }
 
 host::AudioFileReader::~AudioFileReader() = default;
 
-void host::AudioFileReader::throwIfNoFrameFromBytes() const
+void host::AudioFileReader::throwIfNoFrame() const
 {
-    if (frames == 0 && bytesAfterStart > 0)
-        throw std::runtime_error ("cannot read " + path + ": libsndfile reads no audio, though " + std::to_string (bytesAfterStart)
-                                  + (bytesAfterStart == 1 ? " byte follows" : " bytes follow") + " where its audio starts");
+    if (frames > 0)
+        return;
+    std::string found;
+    if (bytesAfterStart > 0)
+        found = "libsndfile reads no audio, though " + std::to_string (bytesAfterStart) + (bytesAfterStart == 1 ? " byte follows" : " bytes follow")
+                + " where its audio starts";
+    else if (corrected && corrected->reason == SizeCorrection::Reason::pastTheEnd)
+        found = "its header gives its audio " + std::to_string (corrected->declared) + " bytes, but none follow";
+    else if (declaredFrames.value_or (0) > 0)
+        found = "its header declares " + std::to_string (*declaredFrames) + " frames, but none follow";
+    else
+        return; // an empty input: its header declares no audio, and it holds none
+    throw std::runtime_error ("cannot read " + path + ": " + found);
 }
 
 int host::AudioFileReader::read (float* const* destination, int maxFrames)
@@ -367,7 +377,7 @@ int host::AudioFileReader::read (float* const* destination, int maxFrames)
     if (got <= 0 && sf_error (file->handle.get()) != SF_ERR_NO_ERROR)
         throw std::runtime_error ("cannot read " + path + ": " + libraryReason (sf_error (file->handle.get()), "libsndfile could not read it"));
     if (got <= 0)
-        throwIfNoFrameFromBytes();
+        throwIfNoFrame();
 
     // Channel by channel, so that the loops stay simple enough to vectorise.
     for (int channel = 0; channel < channels; ++channel)

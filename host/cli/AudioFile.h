@@ -63,8 +63,9 @@ namespace host
     // audio that was left unfinished or runs past the end of the input is
     // corrected (SizeCorrection). Throws std::runtime_error with the reason
     // when the input is missing, unreadable, a folder, not audio libsndfile
-    // reads, a stream that cannot be held, when libsndfile reads no frame
-    // where bytes follow the start of the audio, and when reading fails.
+    // reads, a stream that cannot be held, a header cut short, when
+    // libsndfile reads no frame where bytes follow the start of the audio or
+    // the header declares audio, and when reading fails.
     class AudioFileReader final : public AudioSource
     {
     public:
@@ -92,8 +93,9 @@ namespace host
         int64_t nonFiniteSamples() const noexcept { return nonFinite; }
 
     private:
-        // An input with bytes where its audio starts, of which libsndfile reads no frame, is refused, never rendered empty.
-        void throwIfNoFrameFromBytes() const;
+        // An input of which libsndfile reads no frame is refused, never rendered
+        // empty, when bytes follow where its audio starts or its header declares audio.
+        void throwIfNoFrame() const;
 
         std::string path;
         struct File;

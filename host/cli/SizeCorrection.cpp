@@ -87,17 +87,25 @@ namespace
         std::string id;
         uint64_t at = 0;
         uint64_t size = 0;
+        bool cut = false; // the input ends inside its size
 
         uint64_t body() const noexcept { return at + 8; }
         uint64_t next() const noexcept { return body() + size + size % 2; }
     };
 
+    // The chunk whose ID the input holds at `at`, if any.
     std::optional<Chunk> chunkAt (const Fields& fields, uint64_t at)
     {
         Chunk chunk { {}, at, 0 };
-        if (! fields.id (at, chunk.id) || ! fields.number (at + 4, 4, chunk.size))
+        if (! fields.id (at, chunk.id))
             return std::nullopt;
+        chunk.cut = ! fields.number (at + 4, 4, chunk.size);
         return chunk;
+    }
+
+    [[noreturn]] void endsInsideTheHeader()
+    {
+        throw std::runtime_error ("it ends inside its header");
     }
 
     bool printable (const std::string& id)
@@ -115,7 +123,7 @@ namespace
             if (at == end)
                 return true;
             const auto chunk = chunkAt (fields, at);
-            if (! chunk || ! printable (chunk->id))
+            if (! chunk || chunk->cut || ! printable (chunk->id))
                 return false;
             if (chunk->size % 2 == 1 && chunk->body() + chunk->size == end)
                 return true;
@@ -124,7 +132,8 @@ namespace
         return false;
     }
 
-    // The chunks from `at` on, each handed to `visit` until it answers true: that chunk.
+    // The chunks from `at` on, each handed to `visit` until it answers true:
+    // that chunk. Throws when the input ends inside that chunk's size.
     template <typename Visit>
     std::optional<Chunk> walk (const Fields& fields, uint64_t at, Visit visit)
     {
@@ -133,7 +142,12 @@ namespace
             const auto chunk = chunkAt (fields, at);
             if (! chunk)
                 return std::nullopt;
-            if (visit (*chunk))
+            const bool wanted = visit (*chunk);
+            if (chunk->cut && wanted)
+                endsInsideTheHeader();
+            if (chunk->cut)
+                return std::nullopt;
+            if (wanted)
                 return chunk;
             at = chunk->next();
         }
@@ -158,7 +172,7 @@ namespace
     {
         const auto end = fields.input.length();
         if (size.bodyStart > end)
-            return std::nullopt; // cut inside the header: libsndfile's to refuse
+            endsInsideTheHeader();
         const auto held = end - size.bodyStart;
         if (size.value == held)
             return std::nullopt;
@@ -243,8 +257,10 @@ namespace
             return chunk.id == "SSND";
         });
         uint64_t offset = 0;
-        if (! ssnd || ! fields.number (ssnd->body(), 4, offset))
+        if (! ssnd)
             return std::nullopt;
+        if (! fields.number (ssnd->body(), 4, offset))
+            endsInsideTheHeader();
         SizeField size { ssnd->at + 4, 4, ssnd->size, ssnd->body(), 8 + offset };
         const bool sox = frameBytes > 0 && size.value == size.preamble + soxAiffUnknown / frameBytes * frameBytes;
         size.placeholder = size.value == 0 || size.value == all32 || sox;

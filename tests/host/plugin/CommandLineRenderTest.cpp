@@ -468,12 +468,12 @@ TEST (CommandLineRender, CountsAgreeWithOneAndControlCharactersInNamesAreEscaped
         << run.errors;
     EXPECT_EQ (host::readAudioFile (folder / "out\n.wav").numFrames(), kick.numFrames());
 
-    // A header that declares 1 frame its file does not hold; a failure naming a file with a control character.
-    host::writeAudioFile (folder / "short.wav", { 8000.0, { {} } }, pcm16);
-    overwrite32 (folder / "short.wav", 4, 36 + 2);
-    overwrite32 (folder / "short.wav", dataSizeField (contents (folder / "short.wav")), 2);
+    // A header that declares 2 frames of which its file holds 1; a failure naming a file with a control character.
+    host::writeAudioFile (folder / "short.wav", { 8000.0, { { 0.5f } } }, pcm16);
+    overwrite32 (folder / "short.wav", 4, 36 + 4);
+    overwrite32 (folder / "short.wav", dataSizeField (contents (folder / "short.wav")), 4);
     const auto cut = kickHost ("--in " + folder / "short.wav" + " --out " + folder / "cut.wav");
-    EXPECT_TRUE (contains (cut.output, "is truncated: its header gives its audio 2 bytes, but 0 follow; the 0 frames it holds were rendered\n"))
+    EXPECT_TRUE (contains (cut.output, "is truncated: its header gives its audio 4 bytes, but 2 follow; the 1 frame it holds was rendered\n"))
         << cut.output;
     const auto missing = kickHost ("--in \"$(printf '" + folder / "no\\tsuch.wav" + "')\" --out " + folder / "x.wav");
     EXPECT_EQ (missing.exitCode, 1) << missing.output;
