@@ -182,8 +182,8 @@ TEST (CommandLineFiles, InputThatIsNotAudioOnAPipeOrDeviceFailsWithTheReason)
     const struct
     {
         std::string input, prefix, reason;
-    } cases[] { { "/dev/zero", "", ": it is not audio libsndfile reads (no format it knows)\n" },
-                { "-", "yes |", ": it is not audio libsndfile reads (no format it knows)\n" },
+    } cases[] { { "/dev/zero", "", ": libsndfile recognises no format in its first 64 MB\n" },
+                { "-", "yes |", ": libsndfile recognises no format in its first 64 MB\n" },
                 { "-", "cat '" + folder / "noise.bin" + "' |", reason } };
     for (const auto& each : cases)
     {

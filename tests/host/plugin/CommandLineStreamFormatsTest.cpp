@@ -480,6 +480,34 @@ TEST (StreamHeaders, ProgressShowsWhileALongStreamIsHeld)
     EXPECT_EQ (host::readAudioFile (folder / "out.wav").numFrames(), frames);
 }
 
+// A stream is held only once libsndfile recognises its format, within its
+// first 64 MB: an MP3 behind a longer ID3 tag (which libsndfile skips in a
+// file) is refused from a pipe, saying so rather than calling it no audio,
+// and read from its file. The file is sparse: the tag's 70 MB are a hole.
+TEST (StreamHeaders, AStreamWhoseFormatIsNotRecognisedInItsFirst64MBIsRefusedSayingSo)
+{
+    const Folder folder;
+    const auto mp3 = written ({ SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, "mp3" });
+    ASSERT_FALSE (mp3.empty());
+    constexpr uint32_t tagSize = 70 << 20;
+    std::string tag = "ID3" + std::string ("\x03\x00\x00", 3);
+    for (const int shift : { 21, 14, 7, 0 })
+        tag += static_cast<char> ((tagSize >> shift) & 0x7F); // a "synchsafe" size: 7 bits a byte
+    {
+        std::ofstream out (folder / "tagged.mp3", std::ios::binary);
+        out << tag;
+        out.seekp (static_cast<std::streamoff> (tag.size() + tagSize));
+        out << mp3;
+    }
+
+    const auto fromTheFile = kickHost ("--in " + folder / "tagged.mp3" + " --out " + folder / "file.wav");
+    EXPECT_EQ (fromTheFile.exitCode, 0) << fromTheFile.output;
+    const auto fromAPipe = kickHost ("--in - --out " + folder / "pipe.wav", "cat '" + folder / "tagged.mp3" + "' |");
+    EXPECT_EQ (fromAPipe.exitCode, 1) << fromAPipe.output;
+    EXPECT_TRUE (contains (fromAPipe.output, "kick_host: cannot read -: libsndfile recognises no format in its first 64 MB\n")) << fromAPipe.output;
+    EXPECT_EQ (folder.entries(), (std::vector<std::string> { "file.wav", "tagged.mp3" }));
+}
+
 // A file system that makes no unnamed files (the second open in the output's
 // folder, answered as such a file system answers, under strace): the stream is
 // held under a hidden name there, removed once read, or once refused.
