@@ -126,10 +126,11 @@ namespace
         }
     };
 
-    // A stream libsndfile recognises no format in within this many bytes is
-    // not audio: it is refused there, rather than held to its end, which a
-    // device such as /dev/zero never reaches.
-    constexpr uint64_t recognisedWithin = uint64_t { 64 } << 20;
+    // A stream is held only once libsndfile recognises a format in it, within
+    // this many bytes: rather than held to its end, which a device such as
+    // /dev/zero never reaches. Only audio that libsndfile finds further in
+    // (behind ID3 tags this long) is refused there, where its file is read.
+    constexpr int recognisedWithinMB = 64;
 
     std::string notAudio()
     {
@@ -294,14 +295,15 @@ host::AudioFileReader::AudioFileReader (const std::string& pathToRead, const Str
             file->held.emplace (file->descriptor.number, holdingFolder (holding.beside), [&] (uint64_t held) {
                 if (holding.afterBlock)
                     holding.afterBlock (held);
-                if (recognised || held < recognisedWithin)
+                if (recognised || held < uint64_t { recognisedWithinMB } << 20)
                     return;
                 const FileBytes start (file->held->descriptor(), 0, held);
                 VirtualFile prefix { &start };
                 SF_INFO info {};
                 recognised = prefix.open (info) != nullptr || sf_error (nullptr) != SF_ERR_UNRECOGNISED_FORMAT;
                 if (! recognised)
-                    throw std::runtime_error ("cannot read " + path + ": " + notAudio());
+                    throw std::runtime_error ("cannot read " + path + ": libsndfile recognises no format in its first "
+                                              + std::to_string (recognisedWithinMB) + " MB");
             });
         }
         catch (const HeldStream::NoRoom& error)
