@@ -132,11 +132,6 @@ namespace
     // (behind ID3 tags this long) is refused there, where its file is read.
     constexpr int recognisedWithinMB = 64;
 
-    std::string notAudio()
-    {
-        return "it is not audio libsndfile reads (no format it knows)";
-    }
-
     // The folder a stream is held in: the one of the file `beside` leads to, else the system's temporary one.
     std::string holdingFolder (const std::string& beside)
     {
@@ -333,7 +328,8 @@ host::AudioFileReader::AudioFileReader (const std::string& pathToRead, const Str
     file->handle = file->virtualFile.open (info);
     if (const int error = sf_error (nullptr); file->handle == nullptr)
         throw std::runtime_error ("cannot read " + path + ": "
-                                  + (error == SF_ERR_UNRECOGNISED_FORMAT ? notAudio() : libraryReason (error, "libsndfile could not open it")));
+                                  + (error == SF_ERR_UNRECOGNISED_FORMAT ? "it is not audio libsndfile reads (no format it knows)"
+                                                                         : libraryReason (error, "libsndfile could not open it")));
     if (info.channels < 1 || info.samplerate < 1)
         throw std::runtime_error (path + " holds no audio");
 

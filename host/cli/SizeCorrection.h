@@ -56,8 +56,6 @@ namespace host
         size_t read (void* destination, size_t size, uint64_t at) const override;
         uint64_t length() const override;
 
-        const std::optional<SizeCorrection>& correction() const noexcept { return corrected; }
-
     private:
         const InputBytes& input;
         std::optional<SizeCorrection> corrected;
