@@ -71,26 +71,23 @@ namespace
 TEST (LargeInputs, AnUnfinishedWavOverFourGibibytesIsRenderedWholeInPlace)
 {
     constexpr int64_t frames = (int64_t { 1 } << 28) + 65536;
-    for (const uint32_t size : { 0xFFFFFFFFu })
+    const Folder folder;
+    const auto path = folder / "rec.wav";
+    const auto header = waveHeader (0xFFFFFFFFu, stereoDoubles, 0xFFFFFFFFu);
     {
-        const Folder folder;
-        const auto path = folder / "rec.wav";
-        const auto header = waveHeader (size, stereoDoubles, size);
-        {
-            const int file = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ASSERT_GE (file, 0);
-            const auto start = static_cast<off_t> (header.size());
-            ASSERT_EQ (::pwrite (file, header.data(), header.size(), 0), static_cast<ssize_t> (header.size()));
-            ASSERT_EQ (::pwrite (file, frameBytes (firstFrame).data(), bytesPerFrame, start), bytesPerFrame);
-            ASSERT_EQ (::pwrite (file, frameBytes (lastFrame).data(), bytesPerFrame, start + (frames - 1) * bytesPerFrame), bytesPerFrame);
-            ::close (file);
-        }
-        const auto run = kickHost ("--in " + path + " --out " + path + " --bits 16");
-        ASSERT_EQ (run.exitCode, 0) << run.output;
-        EXPECT_TRUE (contains (run.output, "was never finished")) << run.output;
-        expectEveryFrame (path, frames, run.output);
-        EXPECT_EQ (folder.entries(), std::vector<std::string> { "rec.wav" });
+        const int file = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE (file, 0);
+        const auto start = static_cast<off_t> (header.size());
+        ASSERT_EQ (::pwrite (file, header.data(), header.size(), 0), static_cast<ssize_t> (header.size()));
+        ASSERT_EQ (::pwrite (file, frameBytes (firstFrame).data(), bytesPerFrame, start), bytesPerFrame);
+        ASSERT_EQ (::pwrite (file, frameBytes (lastFrame).data(), bytesPerFrame, start + (frames - 1) * bytesPerFrame), bytesPerFrame);
+        ::close (file);
     }
+    const auto run = kickHost ("--in " + path + " --out " + path + " --bits 16");
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (contains (run.output, "was never finished")) << run.output;
+    expectEveryFrame (path, frames, run.output);
+    EXPECT_EQ (folder.entries(), std::vector<std::string> { "rec.wav" });
 }
 
 // sox writes a WAV to a pipe with a data size of 0x7FFFF000, which it cannot
