@@ -23,6 +23,9 @@ namespace
     constexpr int bytesPerFrame = 16;
     const std::string stereoDoubles = "fmt " + littleEndian (16, 4) + littleEndian (3, 2) + littleEndian (2, 2) + littleEndian (8000, 4)
                                       + littleEndian (8000 * bytesPerFrame, 4) + littleEndian (bytesPerFrame, 2) + littleEndian (64, 2);
+    // What is read is the subject, not the effect: the host's bypass passes
+    // the audio on at a fraction of the processing's cost.
+    const std::string bypassed = "--set \"Master Bypass=On\"";
     // The first and the last frame, told apart from the zeros between them.
     const std::array<double, 2> firstFrame { 0.25, -0.25 }, lastFrame { 0.5, -0.75 };
 
@@ -83,7 +86,7 @@ TEST (LargeInputs, AnUnfinishedWavOverFourGibibytesIsRenderedWholeInPlace)
         ASSERT_EQ (::pwrite (file, frameBytes (lastFrame).data(), bytesPerFrame, start + (frames - 1) * bytesPerFrame), bytesPerFrame);
         ::close (file);
     }
-    const auto run = kickHost ("--in " + path + " --out " + path + " --bits 16");
+    const auto run = kickHost ("--in " + path + " --out " + path + " --bits 16 " + bypassed);
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (contains (run.output, "was never finished")) << run.output;
     expectEveryFrame (path, frames, run.output);
@@ -100,7 +103,7 @@ TEST (LargeInputs, AStreamOverTwoGibibytesBehindSoxsPlaceholderIsRenderedWhole)
     std::ofstream (folder / "head", std::ios::binary) << header << frameBytes (firstFrame);
     std::ofstream (folder / "tail", std::ios::binary) << frameBytes (lastFrame);
     const auto zeros = std::to_string ((frames - 2) * bytesPerFrame);
-    const auto run = kickHost ("--in - --out " + folder / "out.wav" + " --bits 16",
+    const auto run = kickHost ("--in - --out " + folder / "out.wav" + " --bits 16 " + bypassed,
                                "{ cat '" + folder / "head" + "'; head -c " + zeros + " /dev/zero; cat '" + folder / "tail" + "'; } |");
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (contains (run.output, "was never finished")) << run.output;
