@@ -26,7 +26,8 @@
 //   4-byte edit count. -1 is the format's own "to the end of the file", which
 //   libsndfile does not read so; it counts as unfinished.
 // In all of them a size past the end of the input is corrected to what the input
-// holds: the input is truncated.
+// holds: the input is truncated. An input that ends inside the size, or before
+// the audio's offset, is refused: its header is cut short.
 #include "SizeCorrection.h"
 
 #include <algorithm>
@@ -142,13 +143,14 @@ namespace
             const auto chunk = chunkAt (fields, at);
             if (! chunk)
                 return std::nullopt;
-            const bool wanted = visit (*chunk);
-            if (chunk->cut && wanted)
-                endsInsideTheHeader();
+            if (visit (*chunk))
+            {
+                if (chunk->cut)
+                    endsInsideTheHeader();
+                return chunk;
+            }
             if (chunk->cut)
                 return std::nullopt;
-            if (wanted)
-                return chunk;
             at = chunk->next();
         }
         return std::nullopt;

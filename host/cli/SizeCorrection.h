@@ -43,8 +43,8 @@ namespace host
     // The size to correct, if any. Read from the header as each format defines
     // it (RIFF WAVE and RF64, AIFF and AIFC, Sun/NeXT AU, Apple CAF); every
     // other format, and every size that stands, is libsndfile's alone. Throws
-    // std::runtime_error, saying why, when the size the input holds is more
-    // than the format can state.
+    // std::runtime_error, saying why, when the input ends inside the header,
+    // or the size the input holds is more than the format can state.
     std::optional<SizeCorrection> sizeCorrection (const InputBytes& input);
 
     // The input as libsndfile is handed it: unchanged without a correction.
