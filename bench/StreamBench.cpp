@@ -1,6 +1,7 @@
 // kick_host on long files: its peak resident memory at two lengths (flat when
 // it streams), and its whole job (read, process, write) against the native
-// process procedure's own time on the same audio. A measuring program rather
+// process procedure's own time on the same audio; and the same job with the
+// input through a pipe, which kick_host holds whole beside the output first. A measuring program rather
 // than a Google Benchmark: each figure is one run of a child process.
 //
 //   kick_stream_bench [MINUTES...]     default: 10 30
@@ -62,7 +63,8 @@ namespace
         int status = 0;
     };
 
-    ChildRun runKickHost (const std::vector<std::string>& arguments)
+    // `pipedFrom`: a file whose bytes reach kick_host's standard input through a pipe.
+    ChildRun runKickHost (const std::vector<std::string>& arguments, const std::string& pipedFrom = {})
     {
         std::vector<char*> argv { const_cast<char*> (KICK_HOST_PATH) };
         for (const auto& argument : arguments)
@@ -75,6 +77,21 @@ namespace
         if (child == 0)
         {
             std::freopen ("/dev/null", "w", stdout);
+            if (! pipedFrom.empty())
+            {
+                int ends[2];
+                if (::pipe (ends) != 0)
+                    ::_exit (127);
+                if (::fork() == 0)
+                {
+                    ::dup2 (ends[1], STDOUT_FILENO);
+                    ::close (ends[0]);
+                    ::execl ("/bin/cat", "cat", pipedFrom.c_str(), static_cast<char*> (nullptr));
+                    ::_exit (127);
+                }
+                ::dup2 (ends[0], STDIN_FILENO);
+                ::close (ends[1]);
+            }
             ::execv (argv[0], argv.data());
             ::_exit (127);
         }
@@ -136,7 +153,8 @@ int main (int argc, char** argv)
     }
     const std::string folder = pattern;
 
-    std::printf ("%-8s %-20s %12s %12s %14s %8s %12s\n", "length", "settings", "peak RSS", "whole job", "process only", "ratio", "read only");
+    std::printf ("%-8s %-20s %12s %12s %14s %8s %12s %14s\n", "length", "settings", "peak RSS", "whole job", "process only", "ratio", "read only",
+                 "from a pipe");
     for (const int minutes : lengths)
     {
         const auto input = folder + "/in_" + std::to_string (minutes) + "min.wav";
@@ -156,9 +174,16 @@ int main (int argc, char** argv)
                 std::fprintf (stderr, "kick_stream_bench: kick_host failed (status %d)\n", run.status);
                 return 1;
             }
+            arguments[1] = "-";
+            const auto piped = runKickHost (arguments, input);
+            if (! WIFEXITED (piped.status) || WEXITSTATUS (piped.status) != 0)
+            {
+                std::fprintf (stderr, "kick_stream_bench: kick_host failed from a pipe (status %d)\n", piped.status);
+                return 1;
+            }
             const double process = processProcedureSeconds (input, benchCase);
-            std::printf ("%3d min  %-20s %9.1f MB %10.2f s %12.2f s %7.2fx %10.2f s\n", minutes, benchCase.name,
-                         static_cast<double> (run.peakKilobytes) / 1024.0, run.seconds, process, run.seconds / process, read);
+            std::printf ("%3d min  %-20s %9.1f MB %10.2f s %12.2f s %7.2fx %10.2f s %12.2f s\n", minutes, benchCase.name,
+                         static_cast<double> (run.peakKilobytes) / 1024.0, run.seconds, process, run.seconds / process, read, piped.seconds);
             std::fflush (stdout);
         }
         std::remove (input.c_str());

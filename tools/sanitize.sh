@@ -38,5 +38,7 @@ if [[ "$step" == build || "$step" == all ]]; then
 fi
 if [[ "$step" == test || "$step" == all ]]; then
     cd "$build_dir"
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    # Inputs of gigabytes (label large) run in the plain tree: here they would
+    # take many minutes for code the smaller inputs already run.
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude large
 fi

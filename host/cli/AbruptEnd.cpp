@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -22,7 +24,7 @@ namespace
         kept
     };
 
-    // kick_host keeps two at most: the output and the picture.
+    // kick_host keeps three at most: the output, the picture and a stream held where no unnamed file can be made.
     constexpr int placeCount = 4;
 
     struct Place
@@ -95,7 +97,7 @@ host::TemporaryFile::TemporaryFile (int folderDescriptor, const std::string& nam
     {
         places[place].folder = folder;
         std::memcpy (places[place].name, name.c_str(), name.size() + 1);
-        handle = ::openat (folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        handle = ::openat (folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
         error = errno;
         places[place].state.store (handle >= 0 ? kept : empty);
     }
@@ -145,6 +147,28 @@ host::StoppedOnAbruptEnd::StoppedOnAbruptEnd (pid_t process) noexcept
 host::StoppedOnAbruptEnd::~StoppedOnAbruptEnd()
 {
     child.store (0);
+}
+
+void host::createTemporaryFile (std::optional<TemporaryFile>& file, int folder, mode_t permissions)
+{
+    // As many as it takes to find a free name, however many are taken.
+    constexpr int namesTried = 100;
+    std::random_device random;
+    for (int attempt = 0;; ++attempt)
+    {
+        char name[32];
+        std::snprintf (name, sizeof (name), ".kick_host-%08x", random());
+        try
+        {
+            file.emplace (folder, name, permissions);
+            return;
+        }
+        catch (const std::system_error& error)
+        {
+            if (error.code() != std::errc::file_exists || attempt + 1 == namesTried)
+                throw;
+        }
+    }
 }
 
 void host::askToEnd (pid_t process) noexcept

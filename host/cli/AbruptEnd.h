@@ -3,11 +3,12 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace host
 {
-    // A file created new, for writing, in a folder open as a descriptor,
+    // A file created new, for reading and writing, in a folder open as a descriptor,
     // which undoAbruptly() removes from that folder while this exists,
     // wherever the folder is by then; the destructor removes it too, unless
     // it was renamed away (renamed()). Creating the file and keeping its
@@ -40,6 +41,12 @@ namespace host
         int handle = -1;
         int place = -1;
     };
+
+    // A TemporaryFile open for reading and writing in `folder`, under a name
+    // no other file there has: ".kick_host-" and eight hexadecimal digits,
+    // recognisable as this program's should SIGKILL leave one. Throws
+    // std::system_error with the error of the last attempt.
+    void createTemporaryFile (std::optional<TemporaryFile>& file, int folder, mode_t permissions);
 
     // Keeps a child process for undoAbruptly() to stop while this exists; one at a time.
     class StoppedOnAbruptEnd

@@ -1,8 +1,7 @@
-// AudioFile.cpp: libsndfile streams from and to files, pipes and FIFOs, read as the header's rules (AudioHeader) allow.
+// AudioFile.cpp: libsndfile streams to and from files; a stream held first and read as a file, a size corrected on the way.
 #include "AudioFile.h"
-#include "AudioHeader.h"
 #include "FilePaths.h"
-#include "InputRelay.h"
+#include "HeldStream.h"
 #include "Interruption.h"
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -43,51 +43,6 @@ namespace
         bool owned = false;
     };
 
-    // libsndfile's calls on a file of ours (a Derived holding a Descriptor
-    // `descriptor`) that every one of them makes alike. Reading keeps the
-    // first error in `ioError`: libsndfile takes a short count for the end.
-    template <typename Derived>
-    struct DescriptorCalls
-    {
-        static Derived& of (void* user) { return *static_cast<Derived*> (user); }
-
-        static sf_count_t length (void* user)
-        {
-            struct stat status {};
-            return ::fstat (of (user).descriptor.number, &status) == 0 ? status.st_size : -1;
-        }
-
-        static sf_count_t seek (sf_count_t offset, int whence, void* user)
-        {
-            return ::lseek (of (user).descriptor.number, offset, whence);
-        }
-
-        static sf_count_t tell (void* user)
-        {
-            return ::lseek (of (user).descriptor.number, 0, SEEK_CUR);
-        }
-
-        static sf_count_t readBytes (void* destination, sf_count_t bytes, void* user)
-        {
-            auto& file = of (user);
-            for (;;)
-            {
-                const auto got = ::read (file.descriptor.number, destination, static_cast<size_t> (bytes));
-                if (got >= 0)
-                    return got;
-                if (errno != EINTR)
-                {
-                    if (file.ioError == 0)
-                        file.ioError = errno;
-                    return 0;
-                }
-            }
-        }
-
-        // The error of the first read or write that failed; 0 when none did.
-        int ioError = 0;
-    };
-
     std::string lowerCase (std::string text)
     {
         std::transform (text.begin(), text.end(), text.begin(), [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
@@ -103,60 +58,88 @@ namespace
         return error > 0 ? sf_error_number (error) : otherwise;
     }
 
-    // A regular file's bytes, from where its descriptor stood on.
-    class FileBytes final : public host::HeaderBytes
+    // A regular file's bytes from `start` on, as they were when it was opened.
+    // A read that fails keeps its error in `error`: libsndfile takes a short count for the end.
+    class FileBytes final : public host::InputBytes
     {
     public:
-        FileBytes (int fileDescriptor, uint64_t startingAt) : descriptor (fileDescriptor), start (startingAt) {}
+        FileBytes (int fileDescriptor, uint64_t startingAt, uint64_t bytes) : descriptor (fileDescriptor), start (startingAt), size (bytes) {}
 
-        size_t read (void* destination, size_t size, uint64_t at) override
+        size_t read (void* destination, size_t wanted, uint64_t at) const override
         {
-            const auto got = ::pread (descriptor, destination, size, static_cast<off_t> (start + at));
-            return static_cast<size_t> (std::max<ssize_t> (got, 0));
-        }
-
-        uint64_t reach() const override { return std::numeric_limits<int64_t>::max() - start; }
-
-    private:
-        int descriptor;
-        uint64_t start;
-    };
-
-    // The first bytes of a stream, read as far as its header needs and kept,
-    // for they cannot be read again: they are passed on before the rest.
-    class StreamHead final : public host::HeaderBytes
-    {
-    public:
-        // Chunks before a WAV's audio (format, metadata) take far less.
-        static constexpr size_t longestHeader = 1 << 20;
-
-        explicit StreamHead (int streamDescriptor) : descriptor (streamDescriptor) {}
-
-        size_t read (void* destination, size_t size, uint64_t at) override
-        {
-            const auto end = static_cast<size_t> (at) + size;
-            while (bytes.size() < end && ! ended)
+            size_t done = 0;
+            wanted = static_cast<size_t> (std::min<uint64_t> (wanted, size - std::min (at, size)));
+            while (done < wanted)
             {
-                char more[4096];
-                const auto got = ::read (descriptor, more, std::min (sizeof (more), end - bytes.size()));
+                const auto got = ::pread (descriptor, static_cast<char*> (destination) + done, wanted - done, static_cast<off_t> (start + at + done));
                 if (got < 0 && errno == EINTR)
                     continue;
-                ended = got <= 0; // a failed read shows again, and is reported, where the stream is read
-                bytes.append (more, static_cast<size_t> (std::max<ssize_t> (got, 0)));
+                if (got < 0 && error == 0)
+                    error = errno;
+                if (got <= 0)
+                    break;
+                done += static_cast<size_t> (got);
             }
-            const auto got = std::min (end, bytes.size()) - std::min (static_cast<size_t> (at), bytes.size());
-            std::memcpy (destination, bytes.data() + std::min (static_cast<size_t> (at), bytes.size()), got);
-            return got;
+            return done;
         }
 
-        uint64_t reach() const override { return longestHeader; }
+        uint64_t length() const override { return size; }
 
-        std::string bytes;
+        mutable int error = 0;
 
     private:
         int descriptor;
-        bool ended = false;
+        uint64_t start, size;
     };
+
+    // Input bytes as libsndfile reads a file, through its virtual I/O.
+    struct VirtualFile
+    {
+        const host::InputBytes* bytes = nullptr;
+        sf_count_t position = 0;
+
+        static VirtualFile& of (void* user) { return *static_cast<VirtualFile*> (user); }
+        static sf_count_t length (void* user) { return static_cast<sf_count_t> (of (user).bytes->length()); }
+        static sf_count_t tell (void* user) { return of (user).position; }
+        static sf_count_t write (const void*, sf_count_t, void*) { return 0; }
+
+        static sf_count_t seek (sf_count_t offset, int whence, void* user)
+        {
+            auto& file = of (user);
+            const auto from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position : length (user);
+            file.position = std::max<sf_count_t> (0, from + offset);
+            return file.position;
+        }
+
+        static sf_count_t read (void* destination, sf_count_t size, void* user)
+        {
+            auto& file = of (user);
+            const auto got = file.bytes->read (destination, static_cast<size_t> (std::max<sf_count_t> (size, 0)), static_cast<uint64_t> (file.position));
+            file.position += static_cast<sf_count_t> (got);
+            return static_cast<sf_count_t> (got);
+        }
+
+        SoundFile open (SF_INFO& info)
+        {
+            static SF_VIRTUAL_IO io { length, seek, read, write, tell };
+            return { sf_open_virtual (&io, SFM_READ, &info, this), sf_close };
+        }
+    };
+
+    // A stream is held only once libsndfile recognises a format in it, within
+    // this many bytes: rather than held to its end, which a device such as
+    // /dev/zero never reaches. Only audio that libsndfile finds further in
+    // (behind ID3 tags this long) is refused there, where its file is read.
+    constexpr int recognisedWithinMB = 64;
+
+    // The folder a stream is held in: the one of the file `beside` leads to, else the system's temporary one.
+    std::string holdingFolder (const std::string& beside)
+    {
+        if (! beside.empty())
+            return host::folderOf (host::linkTarget (beside));
+        const char* temporary = std::getenv ("TMPDIR");
+        return temporary != nullptr && *temporary != 0 ? temporary : "/tmp";
+    }
 
     // WAV's sizes are 32-bit; the data may take all but room for the header's chunks.
     constexpr int64_t waveDataLimit = 0xFFFFFFFFll - 4096;
@@ -266,37 +249,25 @@ std::optional<std::string> host::passthroughLoss (int inputFormat, const OutputF
 }
 
 //==============================================================================
-struct host::AudioFileReader::File : DescriptorCalls<File>
+struct host::AudioFileReader::File
 {
     Descriptor descriptor;
-    std::optional<InputRelay> relay; // for a stream
-    // A regular file whose WAV header was never finished is read through
-    // these callbacks, which show its data size as "to the end of the file".
-    std::optional<UnfinishedSize> unfinished;
+    std::optional<HeldStream> held;
+    std::optional<FileBytes> bytes;
+    std::optional<PresentedInput> presented;
+    VirtualFile virtualFile;
     SoundFile handle { nullptr, sf_close };
-
-    static sf_count_t read (void* destination, sf_count_t bytes, void* user)
-    {
-        auto& file = of (user);
-        const auto at = tell (user);
-        const auto got = readBytes (destination, bytes, user);
-        file.unfinished->patch (static_cast<char*> (destination), static_cast<size_t> (got), at);
-        return got;
-    }
-
-    static sf_count_t write (const void*, sf_count_t, void*) { return 0; }
 };
 
-host::AudioFileReader::AudioFileReader (const std::string& pathToRead)
+host::AudioFileReader::AudioFileReader (const std::string& pathToRead, const StreamHolding& holding)
     : path (pathToRead), file (std::make_unique<File>())
 {
-    // Opening a FIFO waits for a writer, and reading its header for the writer's first bytes.
-    const UnboundedWait waiting;
-
-    // Opened once, here, and handed to libsndfile: opening it a second time
-    // to read the header would take bytes from a pipe's stream.
     const bool standardInput = path == "-";
-    file->descriptor.number = standardInput ? STDIN_FILENO : ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    {
+        // Opening a FIFO waits for a writer.
+        const UnboundedWait waiting;
+        file->descriptor.number = standardInput ? STDIN_FILENO : ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     file->descriptor.owned = ! standardInput && file->descriptor.number >= 0;
     if (file->descriptor.number < 0)
         throw std::runtime_error ("cannot read " + path + ": " + std::strerror (errno));
@@ -305,128 +276,106 @@ host::AudioFileReader::AudioFileReader (const std::string& pathToRead)
     const bool known = ::fstat (file->descriptor.number, &status) == 0;
     if (known && S_ISDIR (status.st_mode))
         throw std::runtime_error ("cannot read " + path + ": it is a folder, not an audio file");
-    const bool regular = known && S_ISREG (status.st_mode);
-    streamed = ! regular;
-
-    DeclaredHeader header;
-    if (regular)
+    if (known && S_ISREG (status.st_mode))
     {
+        // From where its descriptor stands, as a stream would give it.
         const auto start = static_cast<uint64_t> (std::max<off_t> (::lseek (file->descriptor.number, 0, SEEK_CUR), 0));
-        FileBytes bytes (file->descriptor.number, start);
-        header = readDeclaredHeader (bytes);
-        if (header.unfinished)
-            header.unfinished->at += start; // libsndfile reads the file at its own offsets
-        if (header.audioStart && static_cast<uint64_t> (status.st_size) > start + *header.audioStart)
+        file->bytes.emplace (file->descriptor.number, start, static_cast<uint64_t> (status.st_size) - std::min<uint64_t> (start, status.st_size));
+    }
+    else
+    {
+        try
         {
-            // At least a frame's bytes: less is no audio.
-            const auto after = static_cast<uint64_t> (status.st_size) - start - *header.audioStart;
-            const auto held = header.unfinished ? after : std::min (after, header.audioBytes.value_or (0));
-            if (held >= static_cast<uint64_t> (std::max (header.bytesPerFrame, 1)))
-                audioInFile = held;
+            bool recognised = false;
+            file->held.emplace (file->descriptor.number, holdingFolder (holding.beside), [&] (uint64_t held) {
+                if (holding.afterBlock)
+                    holding.afterBlock (held);
+                if (recognised || held < uint64_t { recognisedWithinMB } << 20)
+                    return;
+                const FileBytes start (file->held->descriptor(), 0, held);
+                VirtualFile prefix { &start };
+                SF_INFO info {};
+                recognised = prefix.open (info) != nullptr || sf_error (nullptr) != SF_ERR_UNRECOGNISED_FORMAT;
+                if (! recognised)
+                    throw std::runtime_error ("cannot read " + path + ": libsndfile recognises no format in its first "
+                                              + std::to_string (recognisedWithinMB) + " MB");
+            });
         }
+        catch (const HeldStream::NoRoom& error)
+        {
+            throw std::runtime_error ("cannot read " + path + ": cannot hold it beside "
+                                      + (holding.beside.empty() ? std::string ("the temporary files") : holding.beside) + ": "
+                                      + std::strerror (error.code().value()));
+        }
+        catch (const std::system_error& error)
+        {
+            throw std::runtime_error ("cannot read " + path + ": " + std::strerror (error.code().value()));
+        }
+        file->bytes.emplace (file->held->descriptor(), 0, file->held->size());
     }
-    else
-    {
-        // The relay passes on the bytes read to find the header first, with
-        // a data size never filled in read as "to the end".
-        StreamHead head (file->descriptor.number);
-        header = readDeclaredHeader (head);
-        if (auto refused = refusedFromAStream (head.bytes))
-            throw std::runtime_error ("cannot read " + path + ": " + *refused);
-        if (header.outOfReach)
-            throw std::runtime_error ("cannot read " + path + ": its header runs past the first "
-                                      + std::to_string (StreamHead::longestHeader >> 20) + " MB, further than kick_host reads ahead "
-                                      + "in a pipe or FIFO; " + streamWayRound);
-        if (header.unfinished)
-            header.unfinished->patch (head.bytes.data(), head.bytes.size(), 0);
-        file->relay.emplace (file->descriptor.number, std::move (head.bytes));
-    }
-    if (header.cutShort)
-        throw std::runtime_error ("cannot read " + path + ": it ends inside its header, before any audio");
 
+    try
+    {
+        corrected = sizeCorrection (*file->bytes);
+    }
+    catch (const std::runtime_error& error)
+    {
+        throw std::runtime_error ("cannot read " + path + ": " + error.what());
+    }
+    file->presented.emplace (*file->bytes, corrected);
+    file->virtualFile.bytes = &*file->presented;
     SF_INFO info {};
-    if (! streamed && header.unfinished)
-    {
-        file->unfinished = header.unfinished;
-        static SF_VIRTUAL_IO io { File::length, File::seek, File::read, File::write, File::tell };
-        file->handle.reset (sf_open_virtual (&io, SFM_READ, &info, file.get()));
-    }
-    else
-    {
-        // libsndfile closes the descriptor it is given when it cannot read
-        // it, whatever it was told, so it is given a copy of its own to
-        // close: the relay's pipe stays open until the relay is done with it,
-        // and standard input stays open.
-        const int copy = ::fcntl (streamed ? file->relay->descriptor() : file->descriptor.number, F_DUPFD_CLOEXEC, 0);
-        if (copy < 0)
-            throw std::runtime_error ("cannot read " + path + ": " + std::strerror (errno));
-        file->handle.reset (sf_open_fd (copy, SFM_READ, &info, SF_TRUE));
-    }
+    file->handle = file->virtualFile.open (info);
     if (const int error = sf_error (nullptr); file->handle == nullptr)
         throw std::runtime_error ("cannot read " + path + ": "
-                                  + (error == SF_ERR_UNRECOGNISED_FORMAT ? std::string ("it is not audio libsndfile reads (no format it knows)")
-                                                                         : libraryReason (error, "libsndfile could not open it"))
-                                  + (streamed ? "; libsndfile reads some formats only from a file: if it is audio, " + streamWayRound : ""));
-    if (streamed)
-        if (auto refused = refusedFromAStream (info.format))
-            throw std::runtime_error ("cannot read " + path + ": " + *refused);
+                                  + (error == SF_ERR_UNRECOGNISED_FORMAT ? "it is not audio libsndfile reads (no format it knows)"
+                                                                         : libraryReason (error, "libsndfile could not open it")));
     if (info.channels < 1 || info.samplerate < 1)
         throw std::runtime_error (path + " holds no audio");
 
     channels = info.channels;
     rate = info.samplerate;
     format = info.format;
-    if (header.unfinished)
-        unfinishedSize = header.unfinished->value;
     // MPEG declares no length: libsndfile estimates one from the bit rate.
     estimated = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-
-    // libsndfile answers SF_COUNT_MAX for a length it cannot know, and
-    // through a pipe reckons one for some formats from the largest file
-    // there can be; a stream's writer may have left a size it could not know.
-    const int bytesPerFrame = header.bytesPerFrame > 0 ? header.bytesPerFrame : bytesPerFrameOf (info.format, info.channels);
-    // A file can hold what a stream's writer left (a capture of a pipe), so
-    // what its header states is weighed as a stream's is; what libsndfile
-    // measures of a file is its length.
-    const auto believed = [&] (std::optional<int64_t> frames, bool stated) -> std::optional<int64_t> {
-        if (! frames || *frames < 0 || *frames == SF_COUNT_MAX || ((streamed || stated) && ! isClaimOnAStream (*frames, bytesPerFrame)))
-            return std::nullopt;
-        return frames;
-    };
-    const auto measured = believed (info.frames, false);
-    if (header.unfinished)
-    {
-        // A file's audio runs to its end, which libsndfile measures; a stream's end is known once it is read.
-        if (regular)
-            declaredFrames = measured;
-    }
-    else if (const auto declared = believed (header.frames, true); measured || declared)
-    {
-        declaredFrames = std::max (measured.value_or (0), declared.value_or (0));
-    }
+    // SF_COUNT_MAX: a length libsndfile cannot know before reading.
+    if (info.frames >= 0 && info.frames != SF_COUNT_MAX)
+        declaredFrames = info.frames;
+    // libsndfile stands at the start of the audio once it has read the header.
+    bytesAfterStart = file->presented->length() - std::min<uint64_t> (file->presented->length(), file->virtualFile.position);
+    if (declaredFrames == 0)
+        throwIfNoFrame();
 }
 
 host::AudioFileReader::~AudioFileReader() = default;
 
+void host::AudioFileReader::throwIfNoFrame() const
+{
+    if (frames > 0)
+        return;
+    std::string found;
+    if (bytesAfterStart > 0)
+        found = "libsndfile reads no audio, though " + std::to_string (bytesAfterStart) + (bytesAfterStart == 1 ? " byte follows" : " bytes follow")
+                + " where its audio starts";
+    else if (corrected && corrected->reason == SizeCorrection::Reason::pastTheEnd)
+        found = "its header gives its audio " + std::to_string (corrected->declared) + " bytes, but none follow";
+    else if (declaredFrames.value_or (0) > 0)
+        found = "its header declares " + std::to_string (*declaredFrames) + " frames, but none follow";
+    else
+        return; // an empty input: its header declares no audio, and it holds none
+    throw std::runtime_error ("cannot read " + path + ": " + found);
+}
+
 int host::AudioFileReader::read (float* const* destination, int maxFrames)
 {
     interleaved.resize (static_cast<size_t> (maxFrames) * static_cast<size_t> (channels));
-    std::optional<UnboundedWait> waiting;
-    if (streamed)
-        waiting.emplace();
     const auto got = static_cast<int> (sf_readf_float (file->handle.get(), interleaved.data(), maxFrames));
-    waiting.reset();
-    if (file->ioError != 0)
-        throw std::runtime_error ("cannot read " + path + ": " + std::strerror (file->ioError));
+    if (file->bytes->error != 0)
+        throw std::runtime_error ("cannot read " + path + ": " + std::strerror (file->bytes->error));
     if (got <= 0 && sf_error (file->handle.get()) != SF_ERR_NO_ERROR)
         throw std::runtime_error ("cannot read " + path + ": " + libraryReason (sf_error (file->handle.get()), "libsndfile could not read it"));
-    if (got <= 0 && streamed && file->relay->error() != 0)
-        throw std::runtime_error ("cannot read " + path + ": " + std::strerror (file->relay->error()));
-    // The last line against losing a file's audio: libsndfile finding none
-    // where the header shows some is a failure, not an empty success.
-    if (got <= 0 && frames == 0 && audioInFile.value_or (0) > 0)
-        throw std::runtime_error ("cannot read " + path + ": libsndfile finds no audio in it, though "
-                                  + std::to_string (*audioInFile) + " bytes of audio follow its header");
+    if (got <= 0)
+        throwIfNoFrame();
 
     // Channel by channel, so that the loops stay simple enough to vectorise.
     for (int channel = 0; channel < channels; ++channel)
@@ -446,24 +395,42 @@ int host::AudioFileReader::read (float* const* destination, int maxFrames)
     return std::max (got, 0);
 }
 
-void host::AudioFileReader::cancelRead() noexcept
-{
-    if (streamed)
-        file->relay->cancel();
-}
-
 //==============================================================================
 // libsndfile drops some write errors, such as those sf_close makes (FLAC's
 // last frame, Ogg's last pages), so every write passes through here and the
 // first that fails or falls short is kept.
-struct host::AudioFileWriter::File : DescriptorCalls<File>
+struct host::AudioFileWriter::File
 {
     Descriptor descriptor;
     SoundFile handle { nullptr, sf_close };
+    // The error of the first read or write that failed; 0 when none did.
+    int ioError = 0;
 
+    static File& of (void* user) { return *static_cast<File*> (user); }
+
+    static sf_count_t length (void* user)
+    {
+        struct stat status {};
+        return ::fstat (of (user).descriptor.number, &status) == 0 ? status.st_size : -1;
+    }
+
+    static sf_count_t seek (sf_count_t offset, int whence, void* user) { return ::lseek (of (user).descriptor.number, offset, whence); }
+    static sf_count_t tell (void* user) { return ::lseek (of (user).descriptor.number, 0, SEEK_CUR); }
+
+    // libsndfile reads back what it wrote (an Ogg or FLAC stream's pages); it takes a short count for the end.
     static sf_count_t read (void* destination, sf_count_t bytes, void* user)
     {
-        return readBytes (destination, bytes, user);
+        auto& file = of (user);
+        for (;;)
+        {
+            const auto got = ::read (file.descriptor.number, destination, static_cast<size_t> (bytes));
+            if (got >= 0 || errno != EINTR)
+            {
+                if (got < 0 && file.ioError == 0)
+                    file.ioError = errno;
+                return std::max<sf_count_t> (got, 0);
+            }
+        }
     }
 
     static sf_count_t write (const void* source, sf_count_t bytes, void* user)

@@ -1,10 +1,12 @@
-// AudioFile.h: audio files streamed with libsndfile: a reader that finds what is wrong with its input, a writer that says what it had to clip.
+// AudioFile.h: audio files streamed with libsndfile: a reader that reads every input as a file, a writer that says what it had to clip.
 #pragma once
 
 #include "AudioStream.h"
+#include "SizeCorrection.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -44,52 +46,57 @@ namespace host
     // takes 32-bit float samples; nothing when it keeps every sample as it was.
     std::optional<std::string> passthroughLoss (int inputFormat, const OutputFormat& format);
 
-    // Reads any format libsndfile knows, block by block, from a file, a pipe
-    // or a FIFO ("-" is standard input); from a pipe or FIFO, only the
-    // formats libsndfile reads there as from a file (AudioHeader.h). Throws
-    // std::runtime_error with the reason when the file is missing,
-    // unreadable, a folder, not audio, cut inside its header, a format or a
-    // header a stream cannot carry, and when reading fails part-way or finds
-    // no audio where the header shows some. Opening, and reading anything but a regular
-    // file, are waits for input (UnboundedWait) that a signal ends at once;
-    // anything but a regular file is read through an InputRelay, so that
-    // cancelRead() releases a read its stalled writer holds.
+    // Where a stream is held while it is read, and what is told meanwhile.
+    struct StreamHolding
+    {
+        // The file beside which a stream is held, its links followed: kick_host's
+        // output, which needs the same room. Empty: the system's temporary folder.
+        std::string beside;
+        // Told the bytes held so far after each block; may throw to stop.
+        std::function<void (uint64_t bytesHeld)> afterBlock;
+    };
+
+    // Reads any format libsndfile knows, block by block, from a file, or from a
+    // pipe, FIFO or device ("-" is standard input), which is held whole first
+    // (HeldStream) and read as a file: the same bytes give the same answer,
+    // whatever brings them. libsndfile reads the header, after a size of the
+    // audio that was left unfinished or runs past the end of the input is
+    // corrected (SizeCorrection). Throws std::runtime_error with the reason
+    // when the input is missing, unreadable, a folder, not audio libsndfile
+    // reads, a stream that cannot be held, a header cut short, when
+    // libsndfile reads no frame where bytes follow the start of the audio or
+    // the header declares audio, and when reading fails.
     class AudioFileReader final : public AudioSource
     {
     public:
-        explicit AudioFileReader (const std::string& path);
+        explicit AudioFileReader (const std::string& path, const StreamHolding& holding = {});
         ~AudioFileReader() override;
         AudioFileReader (const AudioFileReader&) = delete;
         AudioFileReader& operator= (const AudioFileReader&) = delete;
 
         int numChannels() const override { return channels; }
         double sampleRate() const override { return rate; }
-        // What the header declares, which a truncated file falls short of;
-        // nothing when the length is not known before reading (libsndfile
-        // cannot measure some formats through a pipe, such as Ogg Vorbis, and
-        // a stream's length that is no claim is not one). Recognising a
-        // truncated input from its header takes WAV, RF64 or AIFF; other
-        // inputs are as long as libsndfile finds them. A WAV whose header was
-        // never finished is read to its end: in a file that is its length,
-        // in a stream it is not known.
+        // The frames libsndfile reads the header to declare; nothing when it
+        // cannot tell before reading them.
         std::optional<int64_t> lengthInFrames() const override { return declaredFrames; }
         int read (float* const* destination, int maxFrames) override;
-        void cancelRead() noexcept override;
 
-        // Whether lengthInFrames is an estimate rather than a count a
-        // shorter input falls short of (MPEG's, from its bit rate).
+        // Whether lengthInFrames is an estimate (MPEG's, from its bit rate).
         bool lengthIsEstimate() const noexcept { return estimated; }
         // Its container and sample format, as libsndfile names them (SF_FORMAT_*).
         int sndfileFormat() const noexcept { return format; }
-        // The data size a WAV header was left with by a writer that never
-        // finished it (0, or all ones), which was read as "to the end" instead.
-        std::optional<uint64_t> unfinishedHeader() const noexcept { return unfinishedSize; }
+        // The size that was corrected before libsndfile read the header.
+        const std::optional<SizeCorrection>& correctedSize() const noexcept { return corrected; }
 
         int64_t framesRead() const noexcept { return frames; }
         // Samples that were NaN or infinite.
         int64_t nonFiniteSamples() const noexcept { return nonFinite; }
 
     private:
+        // An input of which libsndfile reads no frame is refused, never rendered
+        // empty, when bytes follow where its audio starts or its header declares audio.
+        void throwIfNoFrame() const;
+
         std::string path;
         struct File;
         std::unique_ptr<File> file;
@@ -98,9 +105,8 @@ namespace host
         std::optional<int64_t> declaredFrames;
         int format = 0;
         bool estimated = false;
-        std::optional<uint64_t> unfinishedSize;
-        std::optional<uint64_t> audioInFile; // the bytes of audio, a frame or more, a regular file's header shows it holds
-        bool streamed = false; // a pipe, FIFO or device, whose reads wait for its writer
+        std::optional<SizeCorrection> corrected;
+        uint64_t bytesAfterStart = 0; // from where libsndfile's audio starts to the end of the input
         int64_t frames = 0;
         int64_t nonFinite = 0;
         std::vector<float> interleaved;

@@ -88,14 +88,8 @@ host::ReadAhead::ReadAhead (AudioSource& sourceToRead)
 
 host::ReadAhead::~ReadAhead()
 {
-    cancelRead();
-    worker.join();
-}
-
-void host::ReadAhead::cancelRead() noexcept
-{
     handover.cancel();
-    source.cancelRead();
+    worker.join();
 }
 
 void host::ReadAhead::readBlocks()
@@ -146,8 +140,8 @@ int host::ReadAhead::read (float* const* channels, int maxFrames)
 }
 
 //==============================================================================
-host::WriteBehind::WriteBehind (AudioSink& sinkToWrite, int numChannels, std::function<void()> failureCallback)
-    : sink (sinkToWrite), channels (numChannels), onFailure (std::move (failureCallback)), handover (numChannels, blocksInFlight),
+host::WriteBehind::WriteBehind (AudioSink& sinkToWrite, int numChannels)
+    : sink (sinkToWrite), channels (numChannels), handover (numChannels, blocksInFlight),
       worker ([this] { writeBlocks(); })
 {
 }
@@ -172,7 +166,6 @@ void host::WriteBehind::writeBlocks()
             // Seen by the writer once the cancel has woken it, through the handover's lock.
             failure = std::current_exception();
             handover.cancel();
-            onFailure();
             return;
         }
         handover.putFree (block);

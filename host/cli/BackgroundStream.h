@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -62,9 +61,6 @@ namespace host
         double sampleRate() const override { return source.sampleRate(); }
         std::optional<int64_t> lengthInFrames() const override { return source.lengthInFrames(); }
         int read (float* const* channels, int maxFrames) override;
-        // Ends the reading thread's work, a read of the source it waits on
-        // included; read() then answers the end, or the source's failure.
-        void cancelRead() noexcept override;
 
     private:
         void readBlocks();
@@ -78,13 +74,11 @@ namespace host
     };
 
     // A sink written on a thread of its own, a few blocks behind. A failure
-    // of the sink is thrown again by the next write() or by finish(); as it
-    // happens, `onFailure` is called on the writing thread, to release a
-    // producer that waits for its input.
+    // of the sink is thrown again by the next write() or by finish().
     class WriteBehind final : public AudioSink
     {
     public:
-        WriteBehind (AudioSink& sink, int numChannels, std::function<void()> onFailure);
+        WriteBehind (AudioSink& sink, int numChannels);
         ~WriteBehind() override;
         WriteBehind (const WriteBehind&) = delete;
         WriteBehind& operator= (const WriteBehind&) = delete;
@@ -98,7 +92,6 @@ namespace host
 
         AudioSink& sink;
         int channels;
-        std::function<void()> onFailure;
         BlockHandover handover;
         std::exception_ptr failure;
         std::thread worker;

@@ -8,18 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 namespace
 {
-    // Hidden, and recognisable as this program's should one ever be left.
-    constexpr const char* temporaryPrefix = ".kick_host-";
-    constexpr int namesTried = 100;
     constexpr const char* accessControlList = "system.posix_acl_access";
 
     std::runtime_error cannotWrite (const std::string& path, int error)
@@ -96,25 +91,15 @@ host::PendingFile::PendingFile (std::string destination)
         throw std::runtime_error ("cannot write " + target
                                   + ": it is another user's, in a folder (sticky, as /tmp is) where only a file's owner may replace it");
 
-    // A name no other file has, as mkstemp makes one, but created with 0666
-    // so that the umask sets its permissions as it does for any file the user creates.
-    std::random_device random;
-    for (int attempt = 0; attempt < namesTried && ! temporary; ++attempt)
+    // Created with 0666, so that the umask sets its permissions as it does for any file the user creates.
+    try
     {
-        char suffix[16];
-        std::snprintf (suffix, sizeof (suffix), "%08x", random());
-        try
-        {
-            temporary.emplace (folder->descriptor(), temporaryPrefix + std::string (suffix), 0666);
-        }
-        catch (const std::system_error& error)
-        {
-            if (error.code() != std::errc::file_exists)
-                throw cannotWrite (target, error.code().value());
-        }
+        createTemporaryFile (temporary, folder->descriptor(), 0666);
     }
-    if (! temporary)
-        throw cannotWrite (target, EEXIST);
+    catch (const std::system_error& error)
+    {
+        throw cannotWrite (target, error.code().value());
+    }
     if (exists)
         keepAccess (temporary->descriptor(), existing, target);
 }

@@ -99,7 +99,6 @@ namespace
             int numChannels() const override { return source.numChannels(); }
             double sampleRate() const override { return source.sampleRate(); }
             std::optional<int64_t> lengthInFrames() const override { return source.lengthInFrames(); }
-            void cancelRead() noexcept override { source.cancelRead(); }
 
             int read (float* const* channels, int maxFrames) override
             {
@@ -262,19 +261,31 @@ namespace
         return text;
     }
 
+    // Whether the output holds the input as libsndfile declares it: every frame, and a header that needed no truncation.
+    bool heldWhole (const host::AudioFileReader& reader)
+    {
+        const auto& corrected = reader.correctedSize();
+        return reader.lengthInFrames() == reader.framesRead()
+               && (! corrected || corrected->reason == host::SizeCorrection::Reason::unfinished);
+    }
+
     void reportInputProblems (const host::AudioFileReader& reader, const std::string& path)
     {
+        const auto name = host::printable (path);
+        const auto frames = host::counted (reader.framesRead(), "frame", "frames");
+        if (const auto& corrected = reader.correctedSize(); corrected && corrected->reason == host::SizeCorrection::Reason::unfinished)
+            std::cerr << "kick_host: warning: the header of " << name << " was never finished (the size of its audio reads "
+                      << hexadecimal (corrected->found) << "); the " << frames << (reader.framesRead() == 1 ? " to its end was" : " to its end were")
+                      << " rendered\n";
+        else if (corrected)
+            std::cerr << "kick_host: warning: " << name << " is truncated: its header gives its audio " << corrected->declared << " bytes, but "
+                      << corrected->held << " follow; the " << frames << " it holds " << (reader.framesRead() == 1 ? "was" : "were") << " rendered\n";
         const auto declared = reader.lengthInFrames();
         if (declared && ! reader.lengthIsEstimate() && reader.framesRead() < *declared)
-            std::cerr << "kick_host: warning: " << host::printable (path) << " is truncated: its header declares "
-                      << host::counted (*declared, "frame", "frames") << " but it holds " << reader.framesRead()
-                      << "; what it holds was rendered\n";
-        if (const auto size = reader.unfinishedHeader())
-            std::cerr << "kick_host: warning: the header of " << host::printable (path) << " was never finished (its data size reads "
-                      << hexadecimal (*size) << "); the " << host::counted (reader.framesRead(), "frame", "frames")
-                      << (reader.framesRead() == 1 ? " to its end was rendered\n" : " to its end were rendered\n");
+            std::cerr << "kick_host: warning: " << name << " is truncated: its header declares " << host::counted (*declared, "frame", "frames")
+                      << " but it holds " << reader.framesRead() << "; what it holds was rendered\n";
         if (const auto count = reader.nonFiniteSamples(); count > 0)
-            std::cerr << "kick_host: warning: " << host::printable (path) << " holds " << host::counted (count, "sample", "samples")
+            std::cerr << "kick_host: warning: " << name << " holds " << host::counted (count, "sample", "samples")
                       << (count == 1 ? " that is not finite (NaN or infinity); the effect turned it into silence\n"
                                      : " that are not finite (NaN or infinity); the effect turned them into silence\n");
     }
@@ -349,7 +360,12 @@ namespace
         }
         else
         {
-            auto reader = std::make_unique<host::AudioFileReader> (options.input);
+            // A stream is held beside the output before it is read, and the time that takes is shown.
+            auto holding = host::Progress::ofStream (host::printable (options.input), ::isatty (STDERR_FILENO) == 1);
+            auto reader = std::make_unique<host::AudioFileReader> (options.input, host::StreamHolding { options.output, [&holding] (uint64_t held) {
+                                                                        host::throwIfInterrupted();
+                                                                        holding.update (static_cast<int64_t> (held));
+                                                                    } });
             file = reader.get();
             source = std::move (reader);
         }
@@ -390,10 +406,9 @@ namespace
         {
             // The file work overlaps the processing; both threads are done with the files when this scope ends.
             host::ReadAhead reading (input);
-            // A write that fails ends the render even while the input stalls.
-            host::WriteBehind writing (writer, input.numChannels(), [&reading] { reading.cancelRead(); });
+            host::WriteBehind writing (writer, input.numChannels());
             ChangedSamples comparison (reading, writing);
-            host::Progress progress (input.lengthInFrames(), input.sampleRate(), ::isatty (STDERR_FILENO) == 1);
+            auto progress = host::Progress::ofRender (input.lengthInFrames(), input.sampleRate(), ::isatty (STDERR_FILENO) == 1);
             frames = host::renderStream (instance, comparison.source(), comparison.sink(), [&progress] (int64_t done) {
                 host::throwIfInterrupted();
                 progress.update (done);
@@ -418,7 +433,7 @@ namespace
             commitPicture (*picture, options.output);
         commit.done();
         reportOutput (options, writer, frames, input.sampleRate());
-        if (passthrough && ! loss)
+        if (passthrough && ! loss && (file == nullptr || heldWhole (*file)))
             reportPassthrough (changedSamples);
         if (picture)
             std::cout << "Wrote a picture of the window to " << host::printable (options.screenshot) << " (" << pictureSize << ")\n";

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -165,28 +166,33 @@ TEST (CommandLineFiles, StandardInputThatIsARegularFileMayBeTheOutputButNotThePi
     EXPECT_TRUE (contents (folder / "song.wav") != song) << "the render was not written";
 }
 
+// A device or pipe that never ends is refused once it is plainly no audio,
+// not held until the disk is full; one that ends gets the file's answer.
 TEST (CommandLineFiles, InputThatIsNotAudioOnAPipeOrDeviceFailsWithTheReason)
 {
     const Folder folder;
+    std::mt19937 random (29);
+    std::string noise (3 << 20, '\0');
+    std::generate (noise.begin(), noise.end(), [&random] { return static_cast<char> (random()); });
+    std::ofstream (folder / "noise.bin", std::ios::binary) << noise;
+    const auto fromTheFile = kickHost ("--in " + folder / "noise.bin" + " --out " + folder / "y.wav");
+    EXPECT_EQ (fromTheFile.exitCode, 1) << fromTheFile.output;
+    const auto reason = fromTheFile.output.substr (fromTheFile.output.find (folder / "noise.bin: ") + (folder / "noise.bin").size());
+
     const struct
     {
-        std::string input, prefix;
-        bool knownReason; // random bytes may look like the start of some format
-    } cases[] { { "/dev/zero", "", true }, { "-", "yes |", true }, { "-", "cat /dev/urandom |", false } };
+        std::string input, prefix, reason;
+    } cases[] { { "/dev/zero", "", ": libsndfile recognises no format in its first 64 MB\n" },
+                { "-", "yes |", ": libsndfile recognises no format in its first 64 MB\n" },
+                { "-", "cat '" + folder / "noise.bin" + "' |", reason } };
     for (const auto& each : cases)
     {
         const auto run = kickHost ("--in " + each.input + " --out " + folder / "y.wav", each.prefix);
         EXPECT_EQ (run.exitCode, 1) << each.prefix << " " << each.input << "\n" << run.output;
-        // libsndfile recognises some formats only in a file, which the message names the way to.
-        EXPECT_TRUE (contains (run.output, "kick_host: cannot read " + each.input + ": "
-                                               + (each.knownReason ? "it is not audio libsndfile reads (no format it knows); libsndfile reads "
-                                                                     "some formats only from a file: if it is audio, name the file itself, or "
-                                                                     "redirect it into standard input (--in - < FILE)\n"
-                                                                   : "")))
-            << run.output;
+        EXPECT_TRUE (contains (run.output, "kick_host: cannot read " + each.input + each.reason)) << run.output;
         EXPECT_FALSE (contains (run.output, "SIGPIPE")) << run.output;
     }
-    EXPECT_TRUE (folder.entries().empty());
+    EXPECT_EQ (folder.entries(), std::vector<std::string> { "noise.bin" });
 }
 
 TEST (CommandLineFiles, InputThatIsNotAudioOnAPipeClosesEveryDescriptorOnce)

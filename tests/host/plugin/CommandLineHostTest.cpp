@@ -343,20 +343,22 @@ TEST (CommandLineHost, TruncatedAndNonFiniteInputIsRenderedWithAWarningThatCount
     std::ofstream (folder / "cut.wav", std::ios::binary) << whole.substr (0, header + 10000 * 8);
     const auto cut = kickHost ("--in " + folder / "cut.wav" + " --out " + folder / "cut_out.wav");
     ASSERT_EQ (cut.exitCode, 0) << cut.output;
-    EXPECT_TRUE (contains (cut.output, "is truncated: its header declares 16000 frames but it holds 10000")) << cut.output;
+    const std::string truncated = " is truncated: its header gives its audio 128000 bytes, but 80000 follow; the 10000 frames it holds were rendered\n";
+    EXPECT_TRUE (contains (cut.output, folder / "cut.wav" + truncated)) << cut.output;
+    EXPECT_FALSE (contains (cut.output, "equals the input")) << cut.output;
     EXPECT_EQ (host::readAudioFile (folder / "cut_out.wav").numFrames(), 10000);
 
-    // Through a pipe the header is libsndfile's to read, and it declares the same.
+    // Through a pipe it is the same file.
     const auto piped = kickHost ("--in - --out " + folder / "piped_out.wav", "cat '" + folder / "cut.wav" + "' |");
     ASSERT_EQ (piped.exitCode, 0) << piped.output;
-    EXPECT_TRUE (contains (piped.output, "- is truncated: its header declares 16000 frames but it holds 10000")) << piped.output;
+    EXPECT_TRUE (contains (piped.output, "-" + truncated)) << piped.output;
 
     // RF64 declares its length in its ds64 chunk, past a data size of all ones.
     const auto samples = contents (folder / "odd.wav").substr (header, 10000 * 8);
     std::ofstream (folder / "cut.rf64", std::ios::binary) << rf64FloatHeader (2, 8000, 16000) << samples;
     const auto rf64 = kickHost ("--in " + folder / "cut.rf64" + " --out " + folder / "rf64_out.wav");
     ASSERT_EQ (rf64.exitCode, 0) << rf64.output;
-    EXPECT_TRUE (contains (rf64.output, "is truncated: its header declares 16000 frames but it holds 10000")) << rf64.output;
+    EXPECT_TRUE (contains (rf64.output, folder / "cut.rf64" + truncated)) << rf64.output;
 }
 
 TEST (CommandLineHost, AStreamedInputRendersExactlyAsTheFileDoesAndWarnsOfNothing)
@@ -391,14 +393,12 @@ TEST (CommandLineHost, AStreamedInputRendersExactlyAsTheFileDoesAndWarnsOfNothin
         }
     }
 
-    // Ogg through a pipe has no length before it is read: none is made up,
-    // and a long one shows seconds done instead of a percentage.
+    // Ogg through a pipe is held first, and then has its file's length.
     host::writeAudioFile (folder / "long.ogg", kicks (8000.0, 6), host::outputFormatFor ("x.ogg", std::nullopt));
     const auto run = kickHost ("--in - --out " + folder / "long_out.wav", "cat '" + folder / "long.ogg" + "' |");
     ASSERT_EQ (run.exitCode, 0) << run.output;
-    EXPECT_TRUE (contains (run.output, "Input: -, 1 channel at 8000 Hz, length not known until it is read")) << run.output;
-    EXPECT_TRUE (contains (run.output, "Rendering: 12 s of audio")) << run.output;
-    EXPECT_FALSE (contains (run.output, "%")) << run.output;
+    EXPECT_TRUE (contains (run.output, "Input: -, 1 channel at 8000 Hz, 12.0 s\n")) << run.output;
+    EXPECT_TRUE (contains (run.output, "Rendering: 100%")) << run.output;
     EXPECT_FALSE (contains (run.output, "warning")) << run.output;
     EXPECT_EQ (host::readAudioFile (folder / "long_out.wav").numFrames(), 6 * 2 * 8000);
 }
@@ -658,22 +658,22 @@ TEST (CommandLineHost, AClosedStandardOutputOrErrorEndsTheRenderBySIGPIPEAndLeav
 
 TEST (CommandLineHost, AStalledStreamIsStoppedByASignalAndLeavesNothing)
 {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "ThreadSanitizer holds a signal back until the thread leaves its system call, and this read never returns";
+#endif
     const Folder folder;
     host::writeAudioFile (folder / "in.wav", kicks (48000.0, 4, 2), pcm16);
     const auto start = contents (folder / "in.wav").substr (0, 200000);
     ASSERT_EQ (::mkfifo ((folder / "in.fifo").c_str(), 0666), 0);
-    auto temporaryFileExists = [&folder] {
-        const auto names = folder.entries();
-        return std::any_of (names.begin(), names.end(), [] (const std::string& name) { return name.rfind (".kick_host-", 0) == 0; });
-    };
 
     for (const auto& [signal, name] : stopSignals)
     {
-        // Its writer gives the header and a few blocks, then stalls with the FIFO open.
+        // Its writer gives the header and a few blocks, then stalls with the
+        // FIFO open: the program holds what came and waits in a read for more.
         Background render ("--in '" + folder / "in.fifo" + "' --out '" + folder / "out.wav" + "'");
         const StalledFifoWriter writer (folder / "in.fifo", start);
         ASSERT_TRUE (writer.handedOver()) << render.errors;
-        ASSERT_TRUE (eventually (temporaryFileExists)) << render.errors;
+        ASSERT_TRUE (eventually ([&render] { return render.asleepIn ("0 "); })) << render.errors;
 
         ::kill (render.pid(), signal);
         const int status = render.waitForEnd();
@@ -703,23 +703,24 @@ TEST (CommandLineHost, OpeningAFifoNoOneWritesToIsStoppedByASignal)
     EXPECT_EQ (folder.entries(), std::vector<std::string> { "in.fifo" });
 }
 
-TEST (CommandLineHost, AWriteThatFailsWhileTheInputStallsEndsTheRenderAtOnce)
+// A stream is held beside the output as it comes: a write there that fails
+// ends the run at once, though the stream's writer stalls and never ends it.
+TEST (CommandLineHost, AWriteThatFailsWhileTheInputStallsEndsTheRunAtOnce)
 {
     const Folder folder;
     host::writeAudioFile (folder / "in.wav", kicks (48000.0, 4, 2), pcm16);
     const auto start = contents (folder / "in.wav").substr (0, 300000);
     ASSERT_EQ (::mkfifo ((folder / "in.fifo").c_str(), 0666), 0);
 
-    // Its writer gives two blocks and stalls with the FIFO open; the first
-    // block's output (256 KB) is beyond a limit of 100 blocks of 512 bytes.
-    // The render may fail before it has read all it was given.
+    // Its writer gives 300 KB and stalls with the FIFO open, beyond a limit of 100 blocks of 512 bytes.
     Background render ("--in '" + folder / "in.fifo" + "' --out '" + folder / "out.wav" + "'", "ulimit -f 100;");
     const StalledFifoWriter writer (folder / "in.fifo", start);
     ASSERT_TRUE (writer.handedOver()) << render.errors;
 
     const int status = render.waitForEnd();
     EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 1) << "status " << status << "\n" << render.errors;
-    EXPECT_TRUE (contains (render.errors, "cannot write " + folder / "out.wav" + ": File too large")) << render.errors;
+    EXPECT_TRUE (contains (render.errors, "cannot read " + folder / "in.fifo" + ": cannot hold it beside " + folder / "out.wav" + ": File too large"))
+        << render.errors;
     EXPECT_EQ (folder.entries(), (std::vector<std::string> { "in.fifo", "in.wav" })) << "a file was left";
 }
 

@@ -185,7 +185,7 @@ TEST (CommandLineRender, AWavWhoseHeaderWasNeverFinishedIsRenderedToItsEndWithAW
         // Through a pipe first, while the file is still the unfinished one.
         const auto piped = kickHost ("--in - --out " + folder / "piped.wav" + settings, "cat '" + folder / "z.wav" + "' |");
         ASSERT_EQ (piped.exitCode, 0) << which << "\n" << piped.output;
-        EXPECT_TRUE (contains (piped.output, "Input: -, 2 channels at 48000 Hz, length not known until it is read")) << which << "\n" << piped.output;
+        EXPECT_TRUE (contains (piped.output, "Input: -, 2 channels at 48000 Hz, 0.5 s\n")) << which << "\n" << piped.output;
         EXPECT_TRUE (contains (piped.output, "kick_host: warning: the header of - was never finished")) << which << "\n" << piped.output;
         EXPECT_FALSE (contains (piped.output, "truncated")) << which << "\n" << piped.output;
         EXPECT_EQ (host::readAudioFile (folder / "piped.wav").channels, expected.channels) << which;
@@ -194,7 +194,7 @@ TEST (CommandLineRender, AWavWhoseHeaderWasNeverFinishedIsRenderedToItsEndWithAW
         const auto run = kickHost ("--in " + folder / "z.wav" + " --out " + folder / "z.wav" + settings);
         ASSERT_EQ (run.exitCode, 0) << which << "\n" << run.output;
         EXPECT_TRUE (contains (run.output, "2 channels at 48000 Hz, 0.5 s")) << which << "\n" << run.output;
-        EXPECT_TRUE (contains (run.output, "kick_host: warning: the header of " + folder / "z.wav" + " was never finished (its data size reads "
+        EXPECT_TRUE (contains (run.output, "kick_host: warning: the header of " + folder / "z.wav" + " was never finished (the size of its audio reads "
                                                + (size == 0 ? "0" : "0xFFFFFFFF") + "); the " + frames
                                                + " frames to its end were rendered"))
             << which << "\n" << run.output;
@@ -205,8 +205,9 @@ TEST (CommandLineRender, AWavWhoseHeaderWasNeverFinishedIsRenderedToItsEndWithAW
 }
 
 // An empty data chunk that another chunk follows was finished so: the
-// chunk's bytes are not audio.
-TEST (CommandLineRender, AFinishedEmptyWavWithAChunkAfterItsDataHoldsNoAudio)
+// chunk's bytes are not audio, and no frame is read where they lie. That is
+// said, and nothing is written.
+TEST (CommandLineRender, AFinishedEmptyWavWithAChunkAfterItsDataIsRefused)
 {
     const Folder folder;
     const auto le = [] (uint32_t value, int bytes) {
@@ -221,9 +222,11 @@ TEST (CommandLineRender, AFinishedEmptyWavWithAChunkAfterItsDataHoldsNoAudio)
     std::ofstream (folder / "empty.wav", std::ios::binary) << "RIFF" << le (static_cast<uint32_t> (body.size()), 4) << body;
 
     const auto run = kickHost ("--in " + folder / "empty.wav" + " --out " + folder / "out.wav --set \"Kick Sub=60\"");
-    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_TRUE (contains (run.output, "kick_host: cannot read " + folder / "empty.wav" + ": libsndfile reads no audio, though 84 bytes follow where its audio starts\n"))
+        << run.output;
     EXPECT_FALSE (contains (run.output, "never finished")) << run.output;
-    EXPECT_EQ (host::readAudioFile (folder / "out.wav").numFrames(), 0) << run.output;
+    EXPECT_EQ (folder.entries(), std::vector<std::string> { "empty.wav" });
 }
 
 //==============================================================================
@@ -346,15 +349,11 @@ TEST (CommandLineRender, AnInputIsMeasuredAndNamedForWhatItIs)
     EXPECT_TRUE (contains (folderIn.output, "kick_host: cannot read " + folder / "kicks" + ": it is a folder, not an audio file"))
         << folderIn.output;
 
-    // libsndfile loses sync in FLAC from a pipe or FIFO; redirected from the file, standard input is the file.
+    // FLAC through a pipe is held first, and read as the file is.
     host::writeAudioFile (folder / "kick.flac", oneShot (44100.0, 2), host::outputFormatFor ("x.flac", std::nullopt));
     const auto piped = kickHost ("--in - --out " + folder / "piped.wav", "cat '" + folder / "kick.flac" + "' |");
-    EXPECT_EQ (piped.exitCode, 1) << piped.output;
-    EXPECT_TRUE (contains (piped.output, "kick_host: cannot read -: FLAC cannot be read from a pipe or FIFO, where libsndfile loses sync "
-                                         "in it; name the file itself, or redirect it into standard input (--in - < FILE.flac)"))
-        << piped.output;
-    const auto redirected = kickHost ("--in - --out " + folder / "redirected.wav", "< '" + folder / "kick.flac" + "'");
-    EXPECT_EQ (redirected.exitCode, 0) << redirected.output;
+    EXPECT_EQ (piped.exitCode, 0) << piped.output;
+    EXPECT_EQ (host::readAudioFile (folder / "piped.wav").channels, host::readAudioFile (folder / "kick.flac").channels);
 }
 
 // A bad setting is a mistake on the command line whatever the input: it is
@@ -469,12 +468,13 @@ TEST (CommandLineRender, CountsAgreeWithOneAndControlCharactersInNamesAreEscaped
         << run.errors;
     EXPECT_EQ (host::readAudioFile (folder / "out\n.wav").numFrames(), kick.numFrames());
 
-    // A header that declares 1 frame its file does not hold; a failure naming a file with a control character.
-    host::writeAudioFile (folder / "short.wav", { 8000.0, { {} } }, pcm16);
-    overwrite32 (folder / "short.wav", 4, 36 + 2);
-    overwrite32 (folder / "short.wav", dataSizeField (contents (folder / "short.wav")), 2);
+    // A header that declares 2 frames of which its file holds 1; a failure naming a file with a control character.
+    host::writeAudioFile (folder / "short.wav", { 8000.0, { { 0.5f } } }, pcm16);
+    overwrite32 (folder / "short.wav", 4, 36 + 4);
+    overwrite32 (folder / "short.wav", dataSizeField (contents (folder / "short.wav")), 4);
     const auto cut = kickHost ("--in " + folder / "short.wav" + " --out " + folder / "cut.wav");
-    EXPECT_TRUE (contains (cut.output, "is truncated: its header declares 1 frame but it holds 0")) << cut.output;
+    EXPECT_TRUE (contains (cut.output, "is truncated: its header gives its audio 4 bytes, but 2 follow; the 1 frame it holds was rendered\n"))
+        << cut.output;
     const auto missing = kickHost ("--in \"$(printf '" + folder / "no\\tsuch.wav" + "')\" --out " + folder / "x.wav");
     EXPECT_EQ (missing.exitCode, 1) << missing.output;
     EXPECT_TRUE (contains (missing.output, "kick_host: cannot read " + folder / "no\\tsuch.wav" + ": No such file or directory\n")) << missing.output;

@@ -1,6 +1,6 @@
-// kick_host reads every format libsndfile writes the same from a file, from standard input redirected from it, from a pipe and from a FIFO, or refuses it before any output; and it believes of a header only what the input can have known.
+// kick_host reads an input the same from a file, from standard input redirected from it, from a pipe and from a FIFO: every format libsndfile writes, and headers as recorders and converters leave them. Exit 0 holds all the audio; anything else is a refusal that writes nothing.
 #include "AudioFile.h"
-#include "AudioHeader.h"
+#include "support/CraftedAudio.h"
 #include "support/KickHostRun.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 namespace
 {
     using namespace kick_host_run;
+    using namespace crafted;
 
     // A format libsndfile writes here, as one short file of it.
     struct WrittenFormat
@@ -69,7 +70,7 @@ namespace
     };
 
     // A decaying tone with a little of everything in it, different in each channel; empty when libsndfile cannot write the format.
-    std::string written (const WrittenFormat& format)
+    std::string written (const WrittenFormat& format, int frames = writtenFrames)
     {
         SF_INFO info { 0, format.sampleRate, format.channels, format.format, 0, 0 };
         static SF_VIRTUAL_IO io { MemoryFile::length, MemoryFile::seek, MemoryFile::read, MemoryFile::write, MemoryFile::tell };
@@ -79,10 +80,10 @@ namespace
             if (out == nullptr)
                 return {};
             std::vector<float> samples;
-            for (int i = 0; i < writtenFrames; ++i)
+            for (int i = 0; i < frames; ++i)
                 for (int c = 0; c < format.channels; ++c)
                     samples.push_back (0.6f * std::exp (-float (i) / 900.0f) * std::sin (float (i) * (0.05f + 0.03f * float (c))));
-            if (sf_writef_float (out.get(), samples.data(), writtenFrames) != writtenFrames)
+            if (sf_writef_float (out.get(), samples.data(), frames) != frames)
                 return {};
         }
         return file.bytes;
@@ -136,20 +137,6 @@ namespace
         return formats;
     }
 
-    // What libsndfile reads from the file, as 32-bit float, interleaved.
-    std::vector<float> audioOf (const std::string& path, int& channels)
-    {
-        SF_INFO info {};
-        std::unique_ptr<SNDFILE, int (*) (SNDFILE*)> in (sf_open (path.c_str(), SFM_READ, &info), sf_close);
-        if (in == nullptr)
-            return {};
-        channels = info.channels;
-        std::vector<float> samples, block (4096 * static_cast<size_t> (info.channels));
-        while (const auto got = sf_readf_float (in.get(), block.data(), 4096))
-            samples.insert (samples.end(), block.begin(), block.begin() + got * info.channels);
-        return samples;
-    }
-
     std::vector<float> interleaved (const host::AudioData& audio)
     {
         std::vector<float> samples;
@@ -159,15 +146,75 @@ namespace
         return samples;
     }
 
-    // The seconds the "Input:" line shows; NaN when it shows none.
-    double lengthShown (const std::string& output)
+    // What one way of handing kick_host the input gave.
+    struct Answer
     {
-        const auto line = output.substr (output.find ("Input: "), output.find ('\n', output.find ("Input: ")) - output.find ("Input: "));
-        const auto hz = line.find (" Hz, ");
-        if (hz == std::string::npos || contains (line, "length not known"))
-            return std::nan ("");
-        const auto number = line.find_first_of ("0123456789", hz + 5);
-        return number == std::string::npos ? std::nan ("") : std::strtod (line.c_str() + number, nullptr);
+        std::string way;
+        Run run;
+        bool written = false;
+        std::vector<float> samples; // the output's, when it was written
+    };
+
+    // The input at `in` rendered with `arguments` four ways: named, redirected
+    // into standard input, through a pipe and through a FIFO. Every run is
+    // bounded, so that one that hangs fails the test rather than the suite.
+    std::vector<Answer> everyWay (const Folder& folder, const std::string& in, const std::string& arguments = {})
+    {
+        const auto fifo = folder / "in.fifo";
+        ::unlink (fifo.c_str());
+        ::mkfifo (fifo.c_str(), 0666);
+        const std::string bound = "timeout -s KILL " + std::to_string (patience.count()) + " ";
+        const struct
+        {
+            const char* name;
+            std::string input, prefix;
+        } ways[] {
+            { "a file", in, bound },
+            { "standard input redirected from the file", "- < '" + in + "'", bound },
+            { "a pipe", "-", "cat '" + in + "' | " + bound },
+            { "a FIFO", fifo, "cat '" + in + "' > '" + fifo + "' & " + bound },
+        };
+        std::vector<Answer> answers;
+        for (const auto& way : ways)
+        {
+            const auto out = folder / "out.wav";
+            Answer answer { way.name, kickHost ("--in " + way.input + " --out " + out + arguments, way.prefix), false, {} };
+            answer.written = ::access (out.c_str(), F_OK) == 0;
+            if (answer.written)
+                answer.samples = interleaved (host::readAudioFile (out));
+            ::unlink (out.c_str());
+            answers.push_back (std::move (answer));
+        }
+        return answers;
+    }
+
+    // The message after "cannot read NAME: ", which names the input differently each way.
+    std::string reason (const std::string& output)
+    {
+        const auto at = output.find ("kick_host: cannot read ");
+        if (at == std::string::npos)
+            return {};
+        const auto colon = output.find (": ", at + 23);
+        return output.substr (colon, output.find ('\n', colon) - colon);
+    }
+
+    // Every way gives the file's answer: the same exit, the same samples,
+    // the same reason for a refusal; a refusal writes nothing.
+    void expectOneAnswer (const std::vector<Answer>& answers)
+    {
+        const auto& file = answers.front();
+        for (const auto& each : answers)
+        {
+            EXPECT_EQ (each.run.exitCode, file.run.exitCode) << each.way << "\n" << each.run.output << "\nfrom the file:\n" << file.run.output;
+            EXPECT_EQ (each.written, each.run.exitCode == 0) << each.way << "\n" << each.run.output;
+            EXPECT_TRUE (each.samples == file.samples) << each.way << ": not the file's audio\n" << each.run.output;
+            EXPECT_EQ (reason (each.run.output), reason (file.run.output)) << each.way;
+        }
+    }
+
+    void writeFile (const std::string& path, const std::string& bytes)
+    {
+        std::ofstream (path, std::ios::binary) << bytes;
     }
 
     void PrintTo (const WrittenFormat& format, std::ostream* out)
@@ -180,305 +227,307 @@ namespace
     };
 }
 
-// Exit 0 only with the file's audio, sample for sample (the output is 32-bit
-// float, which the effect passes on unchanged with nothing set); any other
-// exit with nothing written. A stream that is refused says why and how to
-// read it all the same. libsndfile must read the file itself, which is the reference.
-TEST_P (StreamFormats, AreReadAsFromTheFileOrRefusedBeforeAnyOutput)
+// libsndfile's reading of the file is the reference: exit 0 only with all of
+// its audio, sample for sample (the output is 32-bit float, which the effect
+// passes on unchanged with nothing set), and a refusal only of what
+// libsndfile does not read as mono or stereo.
+TEST_P (StreamFormats, AreReadAsTheFileIsEveryWay)
 {
     const auto& format = GetParam();
     const Folder folder;
     const auto in = folder / "in";
-    std::ofstream (in, std::ios::binary) << written (format);
-    ASSERT_EQ (::mkfifo ((folder / "fifo").c_str(), 0666), 0);
-    int channels = 0;
-    const auto reference = audioOf (in, channels);
-    const bool fileIsRead = channels == 1 || channels == 2;
+    writeFile (in, written (format));
+    const auto reference = readWithLibsndfile (in);
+    const bool fileIsRead = reference.opened && (reference.channels == 1 || reference.channels == 2);
 
-    // Bounded: a read that hangs ends as a failure of this test, not of the suite.
-    const std::string bound = "timeout -s KILL " + std::to_string (patience.count()) + " ";
-    const struct
+    const auto answers = everyWay (folder, in);
+    expectOneAnswer (answers);
+    const auto& file = answers.front();
+    if (file.run.exitCode == 0)
     {
-        std::string name, input, prefix;
-        bool stream;
-    } ways[] {
-        { "a file", in, bound, false },
-        { "standard input redirected from the file", "- < '" + in + "'", bound, false },
-        { "a pipe", "-", "cat '" + in + "' | " + bound, true },
-        { "a FIFO", folder / "fifo", "cat '" + in + "' > '" + folder / "fifo" + "' & " + bound, true },
-    };
-    std::vector<int> streamExits;
-    for (const auto& way : ways)
-    {
-        const auto out = folder / "out.wav";
-        const auto run = kickHost ("--in " + way.input + " --out " + out, way.prefix);
-        const bool written = ::access (out.c_str(), F_OK) == 0;
-        if (run.exitCode == 0)
-        {
-            ASSERT_TRUE (written) << way.name << "\n" << run.output;
-            EXPECT_TRUE (interleaved (host::readAudioFile (out)) == reference) << way.name << ": not the file's audio\n" << run.output;
-            // A length is either unknown or one the input can have: no made-up hours, no made-up truncation.
-            const auto length = lengthShown (run.output);
-            EXPECT_TRUE (length < 1.0 || std::isnan (length)) << way.name << "\n" << run.output;
-            EXPECT_FALSE (contains (run.output, "warning")) << way.name << "\n" << run.output;
-        }
-        else
-        {
-            EXPECT_FALSE (written) << way.name << ": exit " << run.exitCode << " with an output\n" << run.output;
-            EXPECT_EQ (run.exitCode, 1) << way.name << "\n" << run.output;
-            EXPECT_TRUE (contains (run.output, "kick_host: cannot read ")) << way.name << "\n" << run.output;
-            if (way.stream)
-                EXPECT_TRUE (contains (run.output, "(--in - < FILE")) << way.name << ": no way round\n" << run.output;
-            else
-                EXPECT_FALSE (fileIsRead) << way.name << ": libsndfile reads the file\n" << run.output;
-        }
-        if (way.stream)
-            streamExits.push_back (run.exitCode);
-        ::unlink (out.c_str());
+        EXPECT_TRUE (file.samples == reference.samples) << "not all of the file's audio\n" << file.run.output;
+        EXPECT_FALSE (contains (file.run.output, "warning")) << file.run.output;
     }
-    EXPECT_EQ (streamExits.front(), streamExits.back()) << "a pipe and a FIFO answer differently";
+    else
+    {
+        EXPECT_EQ (file.run.exitCode, 1) << file.run.output;
+        EXPECT_TRUE (contains (file.run.output, "kick_host: cannot read ")) << file.run.output;
+        EXPECT_FALSE (fileIsRead) << "libsndfile reads the file\n" << file.run.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFormatLibsndfileWrites, StreamFormats, ::testing::ValuesIn (formatsWrittenHere()),
                           [] (const ::testing::TestParamInfo<WrittenFormat>& info) { return info.param.name; });
 
 //==============================================================================
-namespace
+// arecord's 24-bit samples in 4-byte blocks: libsndfile tells them by their
+// contents and reads 32-bit samples, a block a frame. That is the length.
+TEST (StreamHeaders, TwentyFourBitSamplesInFourByteBlocksAreReadAsLibsndfileReadsTheFile)
 {
-    std::string littleEndian (uint64_t value, int bytes)
+    const Folder folder;
+    constexpr int frames = 9600;
+    std::string audio;
+    for (int i = 0; i < frames; ++i)
     {
-        std::string text;
-        for (int i = 0; i < bytes; ++i)
-            text += static_cast<char> (value >> (8 * i));
-        return text;
+        // 24 bits, sign-extended into the block's fourth byte, as ALSA leaves S24_LE.
+        const auto sample = static_cast<int32_t> (4000000.0 * std::sin (0.01 * i));
+        audio += littleEndian (static_cast<uint32_t> (sample), 4);
     }
+    const auto in = folder / "arecord.wav";
+    writeFile (in, waveHeader (static_cast<uint32_t> (36 + audio.size()), waveFormat (1, 1, 48000, 24, 4), static_cast<uint32_t> (audio.size()))
+                       + audio);
+    const auto reference = readWithLibsndfile (in);
+    ASSERT_EQ (reference.frames, frames) << "libsndfile reads these otherwise";
 
-    // The start of a 16-bit stereo 44.1 kHz WAV up to its data chunk's size,
-    // as a writer leaves it: `riffSize` and `dataSize` as given, `blockAlign`
-    // whatever it wrote, and `between` (other chunks) before the data chunk.
-    std::string waveHeader (uint32_t riffSize, uint32_t dataSize, const std::string& between = {}, uint16_t blockAlign = 4)
+    const auto answers = everyWay (folder, in);
+    expectOneAnswer (answers);
+    ASSERT_EQ (answers.front().run.exitCode, 0) << answers.front().run.output;
+    EXPECT_TRUE (answers.front().samples == reference.samples);
+    for (const auto& each : answers)
     {
-        return "RIFF" + littleEndian (riffSize, 4) + "WAVEfmt " + littleEndian (16, 4) + littleEndian (1, 2) + littleEndian (2, 2)
-               + littleEndian (44100, 4) + littleEndian (176400, 4) + littleEndian (blockAlign, 2) + littleEndian (16, 2) + between + "data"
-               + littleEndian (dataSize, 4);
+        EXPECT_TRUE (contains (each.run.output, "1 channel at 48000 Hz, 0.2 s\n")) << each.way << "\n" << each.run.output;
+        EXPECT_FALSE (contains (each.run.output, "warning")) << each.way << "\n" << each.run.output;
     }
+}
 
-    // 12,032 bytes of audio: 3,008 frames.
-    std::string rampAudio()
+// An AIFF whose audio starts 8 bytes into its SSND chunk's data, as its offset field says.
+TEST (StreamHeaders, AnAiffWhoseAudioStartsAfterAnOffsetIsReadWhole)
+{
+    const Folder folder;
+    constexpr int frames = 3000;
+    const auto audio = stereo16Audio (frames);
+    std::string sampleRate80 = bigEndian (0x400E, 2) + bigEndian (0xAC44000000000000ull, 8); // 44100 as an 80-bit float
+    const std::string comm = "COMM" + bigEndian (18, 4) + bigEndian (2, 2) + bigEndian (frames, 4) + bigEndian (16, 2) + sampleRate80;
+    // Little-endian audio bytes read as big-endian: any samples will do.
+    const std::string ssnd = "SSND" + bigEndian (8 + 8 + audio.size(), 4) + bigEndian (8, 4) + bigEndian (0, 4) + std::string (8, '\x55') + audio;
+    const auto in = folder / "offset.aiff";
+    writeFile (in, "FORM" + bigEndian (4 + comm.size() + ssnd.size(), 4) + "AIFF" + comm + ssnd);
+    const auto reference = readWithLibsndfile (in);
+    ASSERT_EQ (reference.frames, frames);
+
+    const auto answers = everyWay (folder, in);
+    expectOneAnswer (answers);
+    ASSERT_EQ (answers.front().run.exitCode, 0) << answers.front().run.output;
+    EXPECT_TRUE (answers.front().samples == reference.samples);
+}
+
+// An empty data chunk, then a data chunk of 20,000 frames: libsndfile reads
+// no such file, and every way refuses it before any output.
+TEST (StreamHeaders, AnEmptyDataChunkFollowedByAnotherIsRefusedEveryWay)
+{
+    const Folder folder;
+    const auto second = "data" + littleEndian (20000 * 4, 4) + stereo16Audio (20000);
+    const auto in = folder / "two.wav";
+    writeFile (in, waveHeader (static_cast<uint32_t> (36 + second.size()), stereo16Format(), 0) + second);
+
+    const auto answers = everyWay (folder, in);
+    expectOneAnswer (answers);
+    EXPECT_EQ (answers.front().run.exitCode, 1) << answers.front().run.output;
+    EXPECT_TRUE (contains (answers.front().run.output, "kick_host: cannot read ")) << answers.front().run.output;
+}
+
+// An AU whose data size reads 0 and a CAF whose data chunk's size reads -1
+// ("to the end of the file"): the audio after the header is all rendered, as
+// libsndfile reads the same file with its size written out.
+TEST (StreamHeaders, AuSizeZeroAndCafSizeMinusOneHoldTheAudioToTheirEnd)
+{
+    const Folder folder;
+    constexpr int frames = 20000;
+    const WrittenFormat formats[] { { SF_FORMAT_AU | SF_FORMAT_PCM_16, 2, 44100, "au" }, { SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 44100, "caf" } };
+    for (const auto& format : formats)
     {
-        std::string bytes;
-        for (int i = 0; i < 47; ++i)
-            for (int b = 0; b < 256; ++b)
-                bytes += static_cast<char> (b);
-        return bytes;
+        SCOPED_TRACE (format.name);
+        const auto finished = written (format, frames);
+        writeFile (folder / "finished", finished);
+        const auto reference = readWithLibsndfile (folder / "finished");
+        ASSERT_EQ (reference.frames, frames);
+
+        auto unfinished = finished;
+        if (format.name == "au")
+            unfinished.replace (8, 4, bigEndian (0, 4));
+        else
+            unfinished.replace (finished.find ("data") + 4, 8, bigEndian (~uint64_t { 0 }, 8));
+        const auto in = folder / "unfinished";
+        writeFile (in, unfinished);
+
+        const auto answers = everyWay (folder, in);
+        expectOneAnswer (answers);
+        ASSERT_EQ (answers.front().run.exitCode, 0) << answers.front().run.output;
+        EXPECT_TRUE (answers.front().samples == reference.samples) << answers.front().run.output;
+        EXPECT_TRUE (contains (answers.front().run.output, "was never finished")) << answers.front().run.output;
     }
+}
 
-    struct Rendered
-    {
-        Run run;
-        bool written = false;
-        int64_t frames = -1;
+// A header that declares audio, of which the input holds no frame: cut right
+// after the header, or inside it. Each is refused, saying what was found,
+// never rendered as an empty success; a header that declares no audio and
+// holds none is an empty input, rendered empty.
+TEST (StreamHeaders, AHeaderThatDeclaresAudioItDoesNotHoldIsRefusedEveryWay)
+{
+    const Folder folder;
+    const auto cutAfter = [] (const std::string& bytes, const std::string& marker, size_t after) {
+        return bytes.substr (0, bytes.find (marker) + after);
     };
-
-    // `bytes` as a file and through a pipe, rendered to out_file.wav and out_pipe.wav with `arguments`.
-    std::pair<Rendered, Rendered> fileAndPipe (const Folder& folder, const std::string& bytes, const std::string& arguments = {})
+    const auto aiff = written ({ SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, "aiff" });
+    const auto caf = written ({ SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 44100, "caf" });
+    const auto flac = written ({ SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, "flac" });
+    // FLAC's frames start after its metadata blocks (a 4-byte header each, the last flagged).
+    size_t flacAudio = 4;
+    for (bool last = false; ! last; flacAudio += 4 + ((unsigned char) flac[flacAudio + 1] << 16 | (unsigned char) flac[flacAudio + 2] << 8
+                                                    | (unsigned char) flac[flacAudio + 3]))
+        last = (flac[flacAudio] & 0x80) != 0;
+    // An AU whose audio starts after 8 bytes of notes, at byte 32.
+    const auto au = ".snd" + bigEndian (32, 4) + bigEndian (12000, 4) + bigEndian (3, 4) + bigEndian (44100, 4) + bigEndian (2, 4) + std::string (8, 'n');
+    const struct
     {
-        std::ofstream (folder / "in.wav", std::ios::binary) << bytes;
-        std::pair<Rendered, Rendered> results;
-        for (auto* result : { &results.first, &results.second })
-        {
-            const bool piped = result == &results.second;
-            const auto out = folder / (piped ? "out_pipe.wav" : "out_file.wav");
-            result->run = kickHost ("--in " + (piped ? std::string ("-") : folder / "in.wav") + " --out " + out + arguments,
-                                    piped ? "cat '" + folder / "in.wav" + "' |" : "");
-            result->written = ::access (out.c_str(), F_OK) == 0;
-            if (result->written)
-                result->frames = host::readAudioFile (out).numFrames();
-        }
-        return results;
+        const char* name;
+        std::string bytes, reason;
+    } inputs[] {
+        { "a WAV cut after its data header", waveHeader (36 + 12000, stereo16Format(), 12000), "its header gives its audio 12000 bytes, but none follow" },
+        { "a WAV cut inside its data size", waveHeader (36 + 12000, stereo16Format(), 12000).substr (0, 42), "it ends inside its header" },
+        { "an AIFF cut after its SSND header", cutAfter (aiff, "SSND", 16), "but none follow" },
+        { "an AU cut after its header", au, "its header gives its audio 12000 bytes, but none follow" },
+        { "an AU cut before its audio starts", au.substr (0, 28), "it ends inside its header" },
+        { "a CAF cut after its data header", cutAfter (caf, "data", 16), "but none follow" },
+        { "a FLAC cut after its metadata", flac.substr (0, flacAudio), "its header declares 2400 frames, but none follow" },
+    };
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        writeFile (folder / "cut", input.bytes);
+        const auto answers = everyWay (folder, folder / "cut");
+        expectOneAnswer (answers);
+        EXPECT_EQ (answers.front().run.exitCode, 1) << answers.front().run.output;
+        EXPECT_TRUE (contains (answers.front().run.output, "kick_host: cannot read " + folder / "cut" + ": ")) << answers.front().run.output;
+        EXPECT_TRUE (contains (answers.front().run.output, input.reason)) << answers.front().run.output;
     }
 
-    // The message after "cannot read NAME: ", which names the input differently each way.
-    std::string reason (const std::string& output)
-    {
-        const auto at = output.find ("kick_host: cannot read ");
-        if (at == std::string::npos)
-            return {};
-        const auto colon = output.find (": ", at + 23);
-        return output.substr (colon, output.find ('\n', colon) - colon);
-    }
+    writeFile (folder / "empty.wav", waveHeader (36, stereo16Format(), 0));
+    const auto empty = everyWay (folder, folder / "empty.wav");
+    expectOneAnswer (empty);
+    EXPECT_EQ (empty.front().run.exitCode, 0) << empty.front().run.output;
+    EXPECT_TRUE (empty.front().written && empty.front().samples.empty()) << empty.front().run.output;
+    EXPECT_FALSE (contains (empty.front().run.output, "warning")) << empty.front().run.output;
 }
 
-// A header longer than a stream's reader keeps in memory is refused with the
-// reason, never rendered empty; the same bytes from a file are read whole.
-TEST (StreamHeaders, AHeaderOverAMegabyteOnAPipeIsRefusedAndFromAFileIsRead)
+// Sizes a writer left unfinished (0, as a recorder leaves it; all ones, as
+// ffmpeg leaves one it cannot know; 0x7FFFF000, as sox writes to a pipe) run
+// to the end of the input, and every frame there is rendered; an empty data
+// chunk whose chunks after it lead exactly to the end was finished so.
+TEST (StreamHeaders, UnfinishedWavSizesRunToTheEndOfTheInput)
 {
     const Folder folder;
-    const auto bytes = waveHeader (0, 0, "junk" + littleEndian (2u << 20, 4) + std::string (2u << 20, '\0')) + rampAudio();
-    const auto [file, pipe] = fileAndPipe (folder, bytes);
-    ASSERT_EQ (file.run.exitCode, 0) << file.run.output;
-    EXPECT_EQ (file.frames, 3008);
-    EXPECT_EQ (pipe.run.exitCode, 1) << pipe.run.output;
-    EXPECT_FALSE (pipe.written);
-    EXPECT_TRUE (contains (pipe.run.output, "kick_host: cannot read -: its header runs past the first 1 MB")) << pipe.run.output;
-    EXPECT_TRUE (contains (pipe.run.output, "(--in - < FILE")) << pipe.run.output;
-}
-
-// An empty data chunk is finished only when what follows it is a chain of
-// chunks that ends where the input does; otherwise what follows is audio.
-TEST (StreamHeaders, AnUnfinishedWavWhoseAudioStartsLikeAChunkIsRenderedNotEmptied)
-{
-    const Folder folder;
-    const auto audio = "ABCD" + rampAudio(); // "ABCD" and a size of 0x03020100 that lands nowhere
-    const auto bytes = waveHeader (0, 0) + audio;
-    const auto [file, pipe] = fileAndPipe (folder, bytes);
-    for (const auto* each : { &file, &pipe })
+    const auto audio = stereo16Audio (3008);
+    const auto in = folder / "in.wav";
+    writeFile (folder / "finished.wav", waveHeader (36 + 12032, stereo16Format(), 12032) + audio);
+    const auto reference = readWithLibsndfile (folder / "finished.wav");
+    for (const uint32_t size : { 0u, 0xFFFFFFFFu, 0x7FFFF000u })
     {
-        ASSERT_EQ (each->run.exitCode, 0) << each->run.output;
-        EXPECT_EQ (each->frames, 3009) << each->run.output;
-        EXPECT_TRUE (contains (each->run.output, "was never finished")) << each->run.output;
+        SCOPED_TRACE (size);
+        writeFile (in, waveHeader (size, stereo16Format(), size) + audio);
+        const auto answers = everyWay (folder, in);
+        expectOneAnswer (answers);
+        ASSERT_EQ (answers.front().run.exitCode, 0) << answers.front().run.output;
+        EXPECT_TRUE (answers.front().samples == reference.samples);
+        EXPECT_TRUE (contains (answers.front().run.output, "was never finished")) << answers.front().run.output;
+        EXPECT_TRUE (contains (answers.front().run.output, "2 channels at 44100 Hz, 0.1 s\n")) << answers.front().run.output;
     }
 
-    // In place, as a user mends a recording: the file keeps its audio.
-    std::ofstream (folder / "p.wav", std::ios::binary) << bytes;
-    const auto inPlace = kickHost ("--in " + folder / "p.wav" + " --out " + folder / "p.wav --set \"Kick Sub=60\"");
-    ASSERT_EQ (inPlace.exitCode, 0) << inPlace.output;
-    EXPECT_EQ (host::readAudioFile (folder / "p.wav").numFrames(), 3009);
+    // Audio that happens to start like a chunk ("ABCD" and a size that lands nowhere) is audio.
+    writeFile (in, waveHeader (0, stereo16Format(), 0) + "ABCD" + audio);
+    const auto likeAChunk = everyWay (folder, in);
+    expectOneAnswer (likeAChunk);
+    EXPECT_EQ (likeAChunk.front().samples.size(), 2u * 3009) << likeAChunk.front().run.output;
 
-    // A chain of chunks that ends with the input: finished and empty, both ways.
+    // A LIST chunk that ends with the input: an empty recording with its notes,
+    // whose bytes are no audio; refused, never rendered as noise or as nothing.
     const std::string list = "LIST" + littleEndian (12, 4) + "INFOICMT" + littleEndian (0, 4);
-    const std::string odd = "note" + littleEndian (3, 4) + "abc"; // its pad byte is the input's end
-    for (const auto& after : { list, list + odd, odd })
-    {
-        const auto [finishedFile, finishedPipe] = fileAndPipe (folder, waveHeader (0, 0) + after);
-        for (const auto* each : { &finishedFile, &finishedPipe })
-        {
-            ASSERT_EQ (each->run.exitCode, 0) << each->run.output;
-            EXPECT_EQ (each->frames, 0) << each->run.output;
-            EXPECT_FALSE (contains (each->run.output, "never finished")) << each->run.output;
-        }
-    }
-    // One whose size runs past the end, or short of it: audio.
-    for (const auto& after : { "LIST" + littleEndian (400, 4) + std::string (392, 'x'), "LIST" + littleEndian (8, 4) + std::string (392, 'x') })
-    {
-        const auto [audioFile, audioPipe] = fileAndPipe (folder, waveHeader (0, 0) + after);
-        for (const auto* each : { &audioFile, &audioPipe })
-        {
-            ASSERT_EQ (each->run.exitCode, 0) << each->run.output;
-            EXPECT_EQ (each->frames, 100) << each->run.output;
-            EXPECT_TRUE (contains (each->run.output, "was never finished")) << each->run.output;
-        }
-    }
+    writeFile (in, waveHeader (36 + static_cast<uint32_t> (list.size()), stereo16Format(), 0) + list);
+    const auto notes = everyWay (folder, in);
+    expectOneAnswer (notes);
+    EXPECT_EQ (notes.front().run.exitCode, 1) << notes.front().run.output;
+    EXPECT_TRUE (contains (notes.front().run.output, "no audio, though 20 bytes follow where its audio starts")) << notes.front().run.output;
 }
 
-// A writer to a pipe cannot know the length: sizes near a field's limit, or
-// beyond any plausible length, are no claim. The length shows as unknown,
-// the progress in seconds read, and no truncation is made up. Frames follow
-// from channels and bits, not from a block align that may lie.
-TEST (StreamHeaders, LengthsAStreamCannotHaveKnownAreNotClaimed)
+// A stream is held whole before it is read, in a file no one else sees beside
+// the output: a stream too long to hold is refused before any output.
+TEST (StreamHeaders, AStreamThatCannotBeHeldIsRefusedBeforeAnyOutput)
 {
     const Folder folder;
-    // 12 s of 16-bit stereo at 44.1 kHz: long enough for progress.
-    std::string twelveSeconds;
-    for (int i = 0; i < 12 * 44100; ++i)
-        twelveSeconds += littleEndian (static_cast<uint16_t> (i * 7), 2) + littleEndian (static_cast<uint16_t> (i * 3), 2);
-
-    // As sox writes to a pipe: its largest block-aligned size. Captured in a
-    // file, the same header is no claim either: the file is whole.
-    const auto [soxFile, sox] = fileAndPipe (folder, waveHeader (0xFFFFFFF8u, 0xFFFFFFD4u) + twelveSeconds);
-    ASSERT_EQ (soxFile.run.exitCode, 0) << soxFile.run.output;
-    EXPECT_FALSE (contains (soxFile.run.output, "warning")) << soxFile.run.output;
-    EXPECT_EQ (soxFile.frames, 12 * 44100);
-    ASSERT_EQ (sox.run.exitCode, 0) << sox.run.output;
-    EXPECT_TRUE (contains (sox.run.output, "Input: -, 2 channels at 44100 Hz, length not known until it is read")) << sox.run.output;
-    EXPECT_TRUE (contains (sox.run.output, "Rendering: 10 s of audio")) << sox.run.output;
-    EXPECT_FALSE (contains (sox.run.output, "%")) << sox.run.output;
-    EXPECT_FALSE (contains (sox.run.output, "warning")) << sox.run.output;
-    EXPECT_EQ (sox.frames, 12 * 44100);
-
-    // W64 through a pipe: libsndfile makes up a length of nearly 2^63 bytes.
-    {
-        SF_INFO info { 0, 44100, 2, SF_FORMAT_W64 | SF_FORMAT_PCM_16, 0, 0 };
-        ASSERT_EQ (sf_format_check (&info), SF_TRUE);
-        const auto w64 = folder / "in.w64";
-        {
-            std::unique_ptr<SNDFILE, int (*) (SNDFILE*)> out (sf_open (w64.c_str(), SFM_WRITE, &info), sf_close);
-            std::vector<short> samples (2 * 12 * 44100, 1000);
-            sf_writef_short (out.get(), samples.data(), 12 * 44100);
-        }
-        const auto run = kickHost ("--in - --out " + folder / "w64.wav", "cat '" + w64 + "' |");
-        ASSERT_EQ (run.exitCode, 0) << run.output;
-        EXPECT_TRUE (contains (run.output, "length not known until it is read")) << run.output;
-        EXPECT_FALSE (contains (run.output, "%")) << run.output;
-        EXPECT_FALSE (contains (run.output, "warning")) << run.output;
-        EXPECT_EQ (host::readAudioFile (folder / "w64.wav").numFrames(), 12 * 44100);
-    }
-
-    // sox's AIFF to a pipe declares 0x7F000000 bytes, 16 MB short of the limit.
-    EXPECT_FALSE (host::isClaimOnAStream (0x7F000000 / 4, 4));
-    EXPECT_TRUE (host::isClaimOnAStream (12 * 44100, 4));
-
-    // A block align of 1: 12,032 bytes of 16-bit stereo are 3,008 frames, both ways.
-    const auto [file, pipe] = fileAndPipe (folder, waveHeader (12068, 12032, {}, 1) + rampAudio());
-    for (const auto* each : { &file, &pipe })
-    {
-        ASSERT_EQ (each->run.exitCode, 0) << each->run.output;
-        EXPECT_FALSE (contains (each->run.output, "truncated")) << each->run.output;
-        EXPECT_EQ (each->frames, 3008);
-    }
+    writeFile (folder / "in.wav", waveHeader (36 + 400000, stereo16Format(), 400000) + stereo16Audio (100000));
+    std::ofstream (folder / "out.wav") << "an earlier render";
+    // At most 200 blocks of 512 bytes: the 400 KB stream does not fit.
+    const auto run = kickHost ("--in - --out " + folder / "out.wav", "ulimit -f 200; cat '" + folder / "in.wav" + "' |");
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_TRUE (contains (run.output, "kick_host: cannot read -: cannot hold it beside " + folder / "out.wav" + ": File too large\n")) << run.output;
+    EXPECT_FALSE (contains (run.output, "Input: ")) << run.output;
+    EXPECT_EQ (contents (folder / "out.wav"), "an earlier render");
+    EXPECT_EQ (folder.entries(), (std::vector<std::string> { "in.wav", "out.wav" }));
 }
 
-// Cut inside its header, an input has no audio to render: the same refusal
-// from a file and from a stream, and no output.
-TEST (StreamHeaders, AnInputCutInsideItsHeaderIsRefusedTheSameFromAFileAndAStream)
+// Held first, a long stream shows how much of it has come as it comes.
+TEST (StreamHeaders, ProgressShowsWhileALongStreamIsHeld)
 {
     const Folder folder;
-    const auto whole = waveHeader (12068, 12032) + rampAudio();
-    for (const size_t length : { 6, 12, 20, 40, 43 })
-    {
-        const auto [file, pipe] = fileAndPipe (folder, whole.substr (0, length));
-        EXPECT_EQ (file.run.exitCode, 1) << length << " bytes\n" << file.run.output;
-        EXPECT_EQ (pipe.run.exitCode, 1) << length << " bytes\n" << pipe.run.output;
-        EXPECT_FALSE (file.written || pipe.written) << length << " bytes";
-        EXPECT_EQ (reason (file.run.output), reason (pipe.run.output)) << length << " bytes\n" << file.run.output << pipe.run.output;
-    }
-
-    // A whole header and less than a frame after it: no audio, and truncated, both ways.
-    const auto [file, pipe] = fileAndPipe (folder, whole.substr (0, 46));
-    for (const auto* each : { &file, &pipe })
-    {
-        ASSERT_EQ (each->run.exitCode, 0) << each->run.output;
-        EXPECT_EQ (each->frames, 0);
-        EXPECT_TRUE (contains (each->run.output, "is truncated: its header declares 3008 frames but it holds 0")) << each->run.output;
-    }
+    // 20 MB of 16-bit stereo: about two minutes.
+    constexpr int frames = 5 * 1024 * 1024;
+    const auto header = waveHeader (36 + frames * 4, stereo16Format(), frames * 4);
+    writeFile (folder / "header", header);
+    const auto run = kickHost ("--in - --out " + folder / "out.wav",
+                               "{ cat '" + folder / "header" + "'; head -c " + std::to_string (frames * 4) + " /dev/zero; } |");
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (contains (run.output, "Reading -: 16 MB\n")) << run.output;
+    EXPECT_EQ (host::readAudioFile (folder / "out.wav").numFrames(), frames);
 }
 
-// Coded samples (ADPCM, G.72x, DWVW) are decoded through a pipe to the length
-// the header declares, past the stream's end: a stream cut short, or one whose
-// writer could not know its length, would render audio that is not there.
-// Through a pipe they are refused before any output, whole or cut; from the
-// file they are read.
-TEST (StreamHeaders, CodedSamplesAreReadOnlyFromAFile)
+// A stream is held only once libsndfile recognises its format, within its
+// first 64 MB: an MP3 behind a longer ID3 tag (which libsndfile skips in a
+// file) is refused from a pipe, saying so rather than calling it no audio,
+// and read from its file. The file is sparse: the tag's 70 MB are a hole.
+TEST (StreamHeaders, AStreamWhoseFormatIsNotRecognisedInItsFirst64MBIsRefusedSayingSo)
 {
     const Folder folder;
-    for (const int format : { SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, SF_FORMAT_WAV | SF_FORMAT_G721_32,
-                              SF_FORMAT_W64 | SF_FORMAT_IMA_ADPCM, SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM, SF_FORMAT_AIFF | SF_FORMAT_DWVW_16 })
+    const auto mp3 = written ({ SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, "mp3" });
+    ASSERT_FALSE (mp3.empty());
+    constexpr uint32_t tagSize = 70 << 20;
+    std::string tag = "ID3" + std::string ("\x03\x00\x00", 3);
+    for (const int shift : { 21, 14, 7, 0 })
+        tag += static_cast<char> ((tagSize >> shift) & 0x7F); // a "synchsafe" size: 7 bits a byte
     {
-        SF_INFO info { 0, 44100, 2, format, 0, 0 };
-        if (sf_format_check (&info) != SF_TRUE)
-            continue;
-        SCOPED_TRACE (format);
-        const auto whole = written ({ format, 2, 44100, "coded" });
-        for (const auto& bytes : { whole, whole.substr (0, whole.size() / 2) })
-        {
-            const auto [file, pipe] = fileAndPipe (folder, bytes);
-            EXPECT_EQ (pipe.run.exitCode, 1) << pipe.run.output;
-            EXPECT_FALSE (pipe.written);
-            EXPECT_TRUE (contains (pipe.run.output, "(--in - < FILE")) << pipe.run.output;
-            if (bytes.size() == whole.size())
-            {
-                EXPECT_EQ (file.run.exitCode, 0) << file.run.output;
-            }
-        }
+        std::ofstream out (folder / "tagged.mp3", std::ios::binary);
+        out << tag;
+        out.seekp (static_cast<std::streamoff> (tag.size() + tagSize));
+        out << mp3;
     }
+
+    const auto fromTheFile = kickHost ("--in " + folder / "tagged.mp3" + " --out " + folder / "file.wav");
+    EXPECT_EQ (fromTheFile.exitCode, 0) << fromTheFile.output;
+    const auto fromAPipe = kickHost ("--in - --out " + folder / "pipe.wav", "cat '" + folder / "tagged.mp3" + "' |");
+    EXPECT_EQ (fromAPipe.exitCode, 1) << fromAPipe.output;
+    EXPECT_TRUE (contains (fromAPipe.output, "kick_host: cannot read -: libsndfile recognises no format in its first 64 MB\n")) << fromAPipe.output;
+    EXPECT_EQ (folder.entries(), (std::vector<std::string> { "file.wav", "tagged.mp3" }));
+}
+
+// A file system that makes no unnamed files (the second open in the output's
+// folder, answered as such a file system answers, under strace): the stream is
+// held under a hidden name there, removed once read, or once refused.
+TEST (StreamHeaders, WhereNoUnnamedFileCanBeMadeAStreamIsHeldUnderAHiddenNameAndRemoved)
+{
+    const Folder folder;
+    ASSERT_EQ (::mkdir ((folder / "out").c_str(), 0777), 0);
+    const auto noUnnamedFiles = "strace -f -o /dev/null -P '" + folder / "out" + "' -e trace=openat -e inject=openat:error=EOPNOTSUPP:when=2 "
+                                + "env ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
+    if (std::system ((noUnnamedFiles + " true > /dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "strace cannot inject errors here";
+    writeFile (folder / "in.wav", waveHeader (36 + 12032, stereo16Format(), 12032) + stereo16Audio (3008));
+    writeFile (folder / "noise", std::string (100000, 'x'));
+
+    for (const std::string input : { "noise", "in.wav" })
+    {
+        const auto run = kickHost ("--in - --out " + folder / "out/out.wav", "cat '" + folder / input + "' | " + noUnnamedFiles);
+        EXPECT_EQ (run.exitCode, input == "noise" ? 1 : 0) << input << "\n" << run.output;
+        EXPECT_EQ (entriesIn (folder / "out"), input == "noise" ? std::vector<std::string> {} : std::vector<std::string> { "out.wav" })
+            << input << ": the held stream was left";
+    }
+    EXPECT_EQ (readWithLibsndfile (folder / "out/out.wav").samples, readWithLibsndfile (folder / "in.wav").samples);
 }
