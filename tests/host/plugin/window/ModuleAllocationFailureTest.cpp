@@ -1,0 +1,209 @@
+// An allocation that fails anywhere in making, detaching, uninitialising and releasing the module's objects: the module's own code never ends the host.
+#define KICK_DEFINE_ALLOCATION_COUNTER
+#include "../../../support/AllocationCounter.h"
+#include "../../../support/ModuleChecks.h"
+#include "EffectSession.h"
+#include "WindowCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+    // One run of host calls with the n-th operator new on the host's thread
+    // failing; true when the calls made that many.
+    using Scenario = std::function<bool (host::LoadedEffect&, long failing)>;
+
+    // What a sweep found: how many allocations the calls make, the failing
+    // allocations after which the host ended (std::terminate: an exception
+    // met a destructor or another function that may not throw), and any
+    // other way a host process died.
+    struct SweepOutcome
+    {
+        long allocations = 0;
+        std::vector<long> endedHost;
+        std::vector<std::string> crashes;
+    };
+
+    constexpr int terminated = 3;
+    constexpr int childFailed = 4;
+    constexpr int64_t sweepFinished = -1;
+
+    // Runs the scenario for n = 1, 2, ... until it makes fewer allocations
+    // than n. Each n runs in a host process of its own making: a child that
+    // loads the module and goes on with the next n for as long as it lives,
+    // telling this process through a pipe which n it is at. A child that ends
+    // is followed by another from the next n. The module is never loaded in
+    // this process, which therefore forks with no thread but its own.
+    SweepOutcome sweep (const Scenario& scenario)
+    {
+        SweepOutcome outcome;
+
+        for (long next = 1; next > 0;)
+        {
+            int channel[2];
+            if (::pipe (channel) != 0)
+                throw std::runtime_error ("no pipe");
+
+            const auto child = ::fork();
+            if (child < 0)
+                throw std::runtime_error ("no fork");
+
+            if (child == 0)
+            {
+                ::close (channel[0]);
+                std::set_terminate ([] { ::_exit (terminated); });
+                host::installLenientXErrorHandler();
+                const auto tell = [&] (int64_t n) { return ::write (channel[1], &n, sizeof (n)) == sizeof (n); };
+                try
+                {
+                    host::LoadedEffect effect (KICK_MODULE_PATH);
+                    // Keeps the module's framework up from one run to the next.
+                    host::EffectInstance bystander (effect, 2, 48000.0f);
+
+                    for (long n = next;; ++n)
+                        if (! tell (n) || ! scenario (effect, n))
+                            break;
+                    tell (sweepFinished);
+                }
+                catch (...)
+                {
+                    ::_exit (childFailed);
+                }
+                ::_exit (0);
+            }
+
+            ::close (channel[1]);
+            int64_t started = 0;
+            bool finished = false;
+            for (int64_t n = 0; ::read (channel[0], &n, sizeof (n)) == sizeof (n);)
+            {
+                if (n == sweepFinished)
+                    finished = true;
+                else
+                    started = n;
+            }
+            ::close (channel[0]);
+
+            int status = 0;
+            ::waitpid (child, &status, 0);
+
+            // The last run started made fewer allocations than it asked to fail.
+            if (finished && WIFEXITED (status) && WEXITSTATUS (status) == 0)
+            {
+                outcome.allocations = started - 1;
+                return outcome;
+            }
+
+            if (WIFEXITED (status) && WEXITSTATUS (status) == terminated && started > 0)
+                outcome.endedHost.push_back (started);
+            else
+                outcome.crashes.push_back ("at allocation " + std::to_string (started) + ": "
+                                           + (WIFSIGNALED (status) ? "signal " + std::to_string (WTERMSIG (status))
+                                                                   : "exit " + std::to_string (WEXITSTATUS (status))));
+
+            next = started > 0 ? started + 1 : 0;
+        }
+
+        return outcome;
+    }
+
+    std::string listed (const std::vector<long>& values)
+    {
+        std::string text;
+        for (const auto value : values)
+            text += (text.empty() ? "" : ", ") + std::to_string (value);
+        return text;
+    }
+
+    // Runs the calls with the n-th allocation on this thread failing.
+    template <typename Calls>
+    bool failing (long n, Calls&& calls)
+    {
+        const testsupport::ScopedAllocationFailure failure (n);
+        calls();
+        return failure.reached();
+    }
+}
+
+// The creation procedures: whichever allocation fails, each answers an
+// object or none, and the host carries on.
+TEST (ModuleAllocationFailure, MakingEitherObjectNeverEndsTheHost)
+{
+    for (const bool window : { false, true })
+    {
+        SCOPED_TRACE (window ? "window object" : "parameters object");
+        const auto outcome = sweep ([window] (host::LoadedEffect& effect, long n) {
+            const auto& description = effect.description();
+            void* made = nullptr;
+            const auto reached = failing (n, [&] { made = (window ? description.createGUI : description.createParameters)(); });
+            if (auto* object = static_cast<host::IUnknownSlots*> (made))
+            {
+                object->AddRef();
+                object->Release();
+            }
+            return reached;
+        });
+        EXPECT_GT (outcome.allocations, 0);
+        EXPECT_TRUE (outcome.endedHost.empty()) << "after allocations " << listed (outcome.endedHost);
+        EXPECT_TRUE (outcome.crashes.empty()) << outcome.crashes.front();
+    }
+}
+
+// The last Release of a window object that holds the instance's parameters
+// object and shows no editor, and of the parameters object once the window
+// is gone: what these take down is the module's own (the window's place in
+// the editor's turns, the processor's guard against the message thread).
+TEST (ModuleAllocationFailure, ReleasingWhatShowsNoEditorNeverEndsTheHost)
+{
+    const auto outcome = sweep ([] (host::LoadedEffect& effect, long n) {
+        host::EffectInstance instance (effect, 2, 48000.0f, host::EffectInstance::Window::wanted);
+        auto& objects = instance.objects();
+        objects.setViewContainer (host::HostViewContainer::Kind::x11Window);
+        objects.clearViewContainer();
+        return failing (n, [&] {
+            objects.releaseWindow (false);
+            objects.releaseParameters (false);
+        });
+    });
+    EXPECT_GT (outcome.allocations, 0);
+    EXPECT_TRUE (outcome.endedHost.empty()) << "after allocations " << listed (outcome.endedHost);
+    EXPECT_TRUE (outcome.crashes.empty()) << outcome.crashes.front();
+}
+
+// A window that shows the editor, detached, uninitialised and released as a
+// host does, and the parameters object after it. The framework's own
+// destructors (the editor's) still allocate, so some failing allocations
+// still end the host there; none may crash it any other way. The share is
+// reported as the test's "ended" property.
+TEST (ModuleAllocationFailure, DetachUninitializeAndReleaseEndTheHostOnlyByTermination)
+{
+    const auto outcome = sweep ([] (host::LoadedEffect& effect, long n) {
+        host::EffectInstance instance (effect, 2, 48000.0f, host::EffectInstance::Window::wanted);
+        auto& objects = instance.objects();
+        if (instance.openWindow() == nullptr)
+            throw std::runtime_error ("the window refused its view");
+        return failing (n, [&] {
+            objects.clearViewContainer();
+            objects.gui()->Uninitialize();
+            objects.parameters()->Uninitialize();
+            objects.releaseWindow (false);
+            objects.releaseParameters (false);
+        });
+    });
+    EXPECT_GT (outcome.allocations, 0);
+    EXPECT_TRUE (outcome.crashes.empty()) << outcome.crashes.front();
+    ::testing::Test::RecordProperty ("ended", std::to_string (outcome.endedHost.size()) + " of " + std::to_string (outcome.allocations));
+    std::printf ("the host ended after %zu of %ld failing allocations: %s\n", outcome.endedHost.size(), outcome.allocations,
+                 listed (outcome.endedHost).c_str());
+}
