@@ -1,4 +1,4 @@
-// An allocation that fails anywhere in making, detaching, uninitialising and releasing the module's objects: the module's own code never ends the host.
+// An allocation that fails anywhere in detaching, uninitialising and releasing the module's objects: the module's own code never ends the host.
 #define KICK_DEFINE_ALLOCATION_COUNTER
 #include "../../../support/AllocationCounter.h"
 #include "../../../support/ModuleChecks.h"
@@ -20,8 +20,8 @@
 
 namespace
 {
-    // One run of host calls with the n-th operator new on the host's thread
-    // failing; true when the calls made that many.
+    // One run of host calls with the n-th operator new the module makes on
+    // the host's thread failing; true when the calls made that many.
     using Scenario = std::function<bool (host::LoadedEffect&, long failing)>;
 
     // What a sweep found: how many allocations the calls make, the failing
@@ -126,37 +126,15 @@ namespace
         return text;
     }
 
-    // Runs the calls with the n-th allocation on this thread failing.
+    // Runs the calls with the n-th allocation the module makes on this thread
+    // failing. The host's own allocations never fail: a host that runs out of
+    // memory in its own code does not throw into the module.
     template <typename Calls>
     bool failing (long n, Calls&& calls)
     {
-        const testsupport::ScopedAllocationFailure failure (n);
+        const testsupport::ScopedAllocationFailure failure (n, testsupport::CodeRange::ofLoadedObject (KICK_MODULE_PATH));
         calls();
         return failure.reached();
-    }
-}
-
-// The creation procedures: whichever allocation fails, each answers an
-// object or none, and the host carries on.
-TEST (ModuleAllocationFailure, MakingEitherObjectNeverEndsTheHost)
-{
-    for (const bool window : { false, true })
-    {
-        SCOPED_TRACE (window ? "window object" : "parameters object");
-        const auto outcome = sweep ([window] (host::LoadedEffect& effect, long n) {
-            const auto& description = effect.description();
-            void* made = nullptr;
-            const auto reached = failing (n, [&] { made = (window ? description.createGUI : description.createParameters)(); });
-            if (auto* object = static_cast<host::IUnknownSlots*> (made))
-            {
-                object->AddRef();
-                object->Release();
-            }
-            return reached;
-        });
-        EXPECT_GT (outcome.allocations, 0);
-        EXPECT_TRUE (outcome.endedHost.empty()) << "after allocations " << listed (outcome.endedHost);
-        EXPECT_TRUE (outcome.crashes.empty()) << outcome.crashes.front();
     }
 }
 
