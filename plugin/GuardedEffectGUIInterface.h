@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HostCallGuard.h"
+#include "HostQueries.h"
 
 #include <AAX_CEffectGUI.h>
 #include <AAX_IACFEffectGUI.h>
@@ -52,7 +53,7 @@ namespace kick
         AAX_Result SetViewContainer (IACFUnknown* viewContainer) override
         {
             return serveHostCall<Hold> ([&]() -> AAX_Result {
-                if (viewContainer != nullptr && ! isViewContainer (*viewContainer))
+                if (viewContainer != nullptr && ! offersInterface (*viewContainer, IID_IAAXViewContainerV1))
                     return AAX_ERROR_INVALID_ARGUMENT;
 
                 if (viewContainer != nullptr && window.GetEffectParameters() == nullptr)
@@ -98,17 +99,6 @@ namespace kick
         }
 
     private:
-        // Asked as the library's view wrapper asks it.
-        static bool isViewContainer (IACFUnknown& object)
-        {
-            void* container = nullptr;
-            if (object.QueryInterface (IID_IAAXViewContainerV1, &container) != ACF_OK || container == nullptr)
-                return false;
-
-            static_cast<IACFUnknown*> (container)->Release();
-            return true;
-        }
-
         AAX_CEffectGUI& window;
     };
 }

@@ -1,6 +1,8 @@
 // MessageLockedEffectGUI.cpp: the module's window base: message-thread holds, the editor's turns between windows, the guarded face.
 #include "MessageLockedEffectGUI.h"
 
+#include "HostQueries.h"
+
 #include <AAX_IEffectParameters.h>
 #include <AAX_UIDs.h>
 
@@ -32,11 +34,8 @@ namespace
     // when it offers none.
     std::unique_ptr<AAX_IEffectParameters, Releaser> offeredParameters (IACFUnknown* controller)
     {
-        void* answer = nullptr;
-        if (controller == nullptr || controller->QueryInterface (IID_IAAXEffectParametersV1, &answer) != ACF_OK || answer == nullptr)
-            return nullptr;
-        return std::unique_ptr<AAX_IEffectParameters, Releaser> (
-            static_cast<AAX_IEffectParameters*> (static_cast<AAX_IACFEffectParameters*> (answer)));
+        auto* answer = static_cast<AAX_IACFEffectParameters*> (kick::queryInterface (controller, IID_IAAXEffectParametersV1));
+        return std::unique_ptr<AAX_IEffectParameters, Releaser> (static_cast<AAX_IEffectParameters*> (answer));
     }
 }
 

@@ -26,13 +26,13 @@ namespace
 
     // What a sweep found: how many allocations the calls make, the failing
     // allocations after which the host ended (std::terminate: an exception
-    // met a destructor or another function that may not throw), and any
-    // other way a host process died.
+    // met a destructor or another function that may not throw), and how a
+    // host process died any other way, if one did.
     struct SweepOutcome
     {
         long allocations = 0;
         std::vector<long> endedHost;
-        std::vector<std::string> crashes;
+        std::string crash;
     };
 
     constexpr int terminated = 3;
@@ -42,14 +42,15 @@ namespace
     // Runs the scenario for n = 1, 2, ... until it makes fewer allocations
     // than n. Each n runs in a host process of its own making: a child that
     // loads the module and goes on with the next n for as long as it lives,
-    // telling this process through a pipe which n it is at. A child that ends
-    // is followed by another from the next n. The module is never loaded in
-    // this process, which therefore forks with no thread but its own.
+    // telling this process through a pipe which n it is at. A child that
+    // terminates is followed by another from the next n; a crash ends the
+    // sweep. The module is never loaded in this process, which therefore
+    // forks with no thread but its own.
     SweepOutcome sweep (const Scenario& scenario)
     {
         SweepOutcome outcome;
 
-        for (long next = 1; next > 0;)
+        for (long next = 1;;)
         {
             int channel[2];
             if (::pipe (channel) != 0)
@@ -105,14 +106,17 @@ namespace
                 return outcome;
             }
 
-            if (WIFEXITED (status) && WEXITSTATUS (status) == terminated && started > 0)
-                outcome.endedHost.push_back (started);
-            else
-                outcome.crashes.push_back ("at allocation " + std::to_string (started) + ": "
-                                           + (WIFSIGNALED (status) ? "signal " + std::to_string (WTERMSIG (status))
-                                                                   : "exit " + std::to_string (WEXITSTATUS (status))));
+            if (! (WIFEXITED (status) && WEXITSTATUS (status) == terminated && started > 0))
+            {
+                // Whatever crashed once (a sanitizer's report among them) may crash every run after it.
+                outcome.crash = "at allocation " + std::to_string (started) + ": "
+                                + (WIFSIGNALED (status) ? "signal " + std::to_string (WTERMSIG (status))
+                                                        : "exit " + std::to_string (WEXITSTATUS (status)));
+                return outcome;
+            }
 
-            next = started > 0 ? started + 1 : 0;
+            outcome.endedHost.push_back (started);
+            next = started + 1;
         }
 
         return outcome;
@@ -156,7 +160,7 @@ TEST (ModuleAllocationFailure, ReleasingWhatShowsNoEditorNeverEndsTheHost)
     });
     EXPECT_GT (outcome.allocations, 0);
     EXPECT_TRUE (outcome.endedHost.empty()) << "after allocations " << listed (outcome.endedHost);
-    EXPECT_TRUE (outcome.crashes.empty()) << outcome.crashes.front();
+    EXPECT_EQ (outcome.crash, "");
 }
 
 // A window that shows the editor, detached, uninitialised and released as a
@@ -180,7 +184,7 @@ TEST (ModuleAllocationFailure, DetachUninitializeAndReleaseEndTheHostOnlyByTermi
         });
     });
     EXPECT_GT (outcome.allocations, 0);
-    EXPECT_TRUE (outcome.crashes.empty()) << outcome.crashes.front();
+    EXPECT_EQ (outcome.crash, "");
     ::testing::Test::RecordProperty ("ended", std::to_string (outcome.endedHost.size()) + " of " + std::to_string (outcome.allocations));
     std::printf ("the host ended after %zu of %ld failing allocations: %s\n", outcome.endedHost.size(), outcome.allocations,
                  listed (outcome.endedHost).c_str());
