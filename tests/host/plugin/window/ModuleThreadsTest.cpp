@@ -133,12 +133,23 @@ namespace
                  && host::captureSettledWindow (reinterpret_cast<unsigned long> (container->GetPtr()), patience);
         }
 
-        // What a host asks of the first window while it shows: its size and a control's highlight.
-        void askFirstWindow()
+        // Runs `work` on another thread while this one asks what a host asks
+        // of the first window as it shows: its size and a control's highlight.
+        template <typename Work>
+        void askFirstWindowWhile (Work&& work)
         {
-            host::ViewSize size {};
-            first.GetViewSize (&size);
-            first.SetControlHighlightInfo ("Kick_HarmonicsId", 1, 0);
+            std::atomic<bool> done { false };
+            std::thread other ([&] {
+                work();
+                done = true;
+            });
+            do
+            {
+                host::ViewSize size {};
+                first.GetViewSize (&size);
+                first.SetControlHighlightInfo ("Kick_HarmonicsId", 1, 0);
+            } while (! done);
+            other.join();
         }
 
         host::EffectInstance instance;
@@ -164,16 +175,7 @@ TEST (ModuleThreads, ALastReleaseOnAnotherThreadWhileTheOtherWindowIsAsked)
             auto* second = objects.addWindow();
             ASSERT_NE (second, nullptr);
             ASSERT_EQ (second->Initialize (objects.controller().unknown()), host::resultOk);
-
-            std::atomic<bool> released { false };
-            std::thread releasing ([&] {
-                objects.releaseWindow (*second, false);
-                released = true;
-            });
-            do
-                windows.askFirstWindow();
-            while (! released);
-            releasing.join();
+            windows.askFirstWindowWhile ([&] { objects.releaseWindow (*second, false); });
         }
     }
     testsupport::expectEverythingReturned (effect);
@@ -193,19 +195,13 @@ TEST (ModuleThreads, HighlightsWhileTheOtherWindowTakesItsTurns)
         auto* second = objects.addWindow();
         ASSERT_NE (second, nullptr);
 
-        std::atomic<bool> done { false };
-        std::thread turns ([&] {
+        windows.askFirstWindowWhile ([&] {
             for (int turn = 0; turn < 4 * rounds; ++turn)
             {
                 second->Initialize (objects.controller().unknown());
                 second->Uninitialize();
             }
-            done = true;
         });
-        do
-            windows.askFirstWindow();
-        while (! done);
-        turns.join();
         objects.releaseWindow (*second);
     }
     testsupport::expectEverythingReturned (effect);
