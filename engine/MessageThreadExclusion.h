@@ -2,8 +2,6 @@
 
 #include "MessageThreadLock.h"
 
-#include <juce_events/juce_events.h>
-
 #include <optional>
 
 // Keeps the message thread out of an object's timer callbacks while a host
@@ -14,32 +12,24 @@
 // member: it holds the message thread from its construction, before the
 // other members exist, until `release` at the end of the owner's
 // constructor; `acquire` at the start of the destructor holds it again until
-// every other member is gone. On the message thread itself, or without a
-// message manager, there is nothing to keep out.
+// every other member is gone, with what the guard reserved as it was made, so
+// that the destructor allocates nothing. On the message thread itself, or
+// without a message manager, there is nothing to keep out.
 class MessageThreadExclusion
 {
 public:
-    MessageThreadExclusion() { acquire(); }
+    MessageThreadExclusion() { hold.emplace(); }
 
-    ~MessageThreadExclusion() { release(); }
-
-    void acquire()
+    void acquire() noexcept
     {
-        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-        if (hold.has_value() || messageManager == nullptr || messageManager->isThisTheMessageThread()
-            || messageManager->currentThreadHasLockedMessageManager())
-            return;
-
-        hold.emplace();
+        if (! hold.has_value())
+            hold.emplace (forDestruction);
     }
 
-    void release() noexcept
-    {
-        hold.reset();
-    }
+    void release() noexcept { hold.reset(); }
 
 private:
+    MessageThreadLock::Reservation forDestruction;
     std::optional<MessageThreadLock> hold;
 
     JUCE_DECLARE_NON_COPYABLE (MessageThreadExclusion)

@@ -1,22 +1,29 @@
-// GuardedEffectGUIInterface.h: the face a window object shows the host: every call goes on to the object, no exception comes back.
+// GuardedEffectGUIInterface.h: the face a window object shows the host: every call admitted and held before the object sees it, no exception out.
 #pragma once
 
-#include "AnswerErrorOnException.h"
+#include "HostCallGuard.h"
+#include "HostQueries.h"
 
+#include <AAX_CEffectGUI.h>
 #include <AAX_IACFEffectGUI.h>
+#include <AAX_UIDs.h>
 
 namespace kick
 {
     // JUCE's window object answers some of the host's calls itself (its size,
     // parameter updates, control highlights), out of reach of any base class.
-    // The host is therefore handed this face rather than the object: each call
-    // goes on to the object, and an exception it throws ends here, answered as
-    // AAX_ERROR_UNKNOWN_EXCEPTION, instead of unwinding through the host.
-    // References and lookups are the object's own.
+    // The host is therefore handed this face rather than the object, and
+    // every call passes serveHostCall: it runs while a `Hold` made first
+    // exists, whatever the object overrides (the module's holds the message
+    // thread, which paints the window's contents), and a null out pointer or
+    // identifier is answered by the library's window base instead of the
+    // object. References and lookups are the object's own and hold nothing:
+    // the host may release the object on any thread.
+    template <class Hold>
     class GuardedEffectGUIInterface final : public AAX_IACFEffectGUI
     {
     public:
-        explicit GuardedEffectGUIInterface (AAX_IACFEffectGUI& windowToUse) noexcept : window (windowToUse) {}
+        explicit GuardedEffectGUIInterface (AAX_CEffectGUI& windowToUse) noexcept : window (windowToUse) {}
         GuardedEffectGUIInterface (const GuardedEffectGUIInterface&) = delete;
         GuardedEffectGUIInterface& operator= (const GuardedEffectGUIInterface&) = delete;
 
@@ -26,55 +33,72 @@ namespace kick
 
         AAX_Result Initialize (IACFUnknown* controller) override
         {
-            return answerErrorOnException ([&] { return window.Initialize (controller); });
+            return serveHostCall<Hold> ([&] { return window.Initialize (controller); });
         }
 
         AAX_Result Uninitialize() override
         {
-            return answerErrorOnException ([&] { return window.Uninitialize(); });
+            return serveHostCall<Hold> ([&] { return window.Uninitialize(); });
         }
 
         AAX_Result NotificationReceived (AAX_CTypeID type, const void* data, uint32_t size) override
         {
-            return answerErrorOnException ([&] { return window.NotificationReceived (type, data, size); });
+            return serveHostCall<Hold> ([&] { return window.NotificationReceived (type, data, size); });
         }
 
+        // A view is refused when it is no view container, or when the window
+        // holds no parameters object (never initialised, uninitialised, or
+        // initialised without one): JUCE's window builds its contents from
+        // that object and attaches them without checking they exist.
         AAX_Result SetViewContainer (IACFUnknown* viewContainer) override
         {
-            return answerErrorOnException ([&] { return window.SetViewContainer (viewContainer); });
+            return serveHostCall<Hold> ([&]() -> AAX_Result {
+                if (viewContainer != nullptr && ! offersInterface (*viewContainer, IID_IAAXViewContainerV1))
+                    return AAX_ERROR_INVALID_ARGUMENT;
+
+                if (viewContainer != nullptr && window.GetEffectParameters() == nullptr)
+                    return AAX_ERROR_NOT_INITIALIZED;
+
+                return window.SetViewContainer (viewContainer);
+            });
         }
 
         AAX_Result GetViewSize (AAX_Point* viewSize) const override
         {
-            return answerErrorOnException ([&] { return window.GetViewSize (viewSize); });
+            return serveHostCall<Hold> (given (viewSize), [&] { return window.GetViewSize (viewSize); },
+                                        [&] { return window.AAX_CEffectGUI::GetViewSize (viewSize); });
         }
 
         AAX_Result Draw (AAX_Rect* drawArea) override
         {
-            return answerErrorOnException ([&] { return window.Draw (drawArea); });
+            return serveHostCall<Hold> (given (drawArea), [&] { return window.Draw (drawArea); },
+                                        [&] { return window.AAX_CEffectGUI::Draw (drawArea); });
         }
 
         AAX_Result TimerWakeup() override
         {
-            return answerErrorOnException ([&] { return window.TimerWakeup(); });
+            return serveHostCall<Hold> ([&] { return window.TimerWakeup(); });
         }
 
         AAX_Result ParameterUpdated (AAX_CParamID parameterID) override
         {
-            return answerErrorOnException ([&] { return window.ParameterUpdated (parameterID); });
+            return serveHostCall<Hold> (given (parameterID), [&] { return window.ParameterUpdated (parameterID); },
+                                        [&] { return window.AAX_CEffectGUI::ParameterUpdated (parameterID); });
         }
 
         AAX_Result GetCustomLabel (int32_t selector, AAX_IString* label) const override
         {
-            return answerErrorOnException ([&] { return window.GetCustomLabel (selector, label); });
+            return serveHostCall<Hold> (given (label), [&] { return window.GetCustomLabel (selector, label); },
+                                        [&] { return window.AAX_CEffectGUI::GetCustomLabel (selector, label); });
         }
 
         AAX_Result SetControlHighlightInfo (AAX_CParamID parameterID, AAX_CBoolean isHighlighted, AAX_EHighlightColor colour) override
         {
-            return answerErrorOnException ([&] { return window.SetControlHighlightInfo (parameterID, isHighlighted, colour); });
+            return serveHostCall<Hold> (given (parameterID), [&] { return window.SetControlHighlightInfo (parameterID, isHighlighted, colour); },
+                                        [&] { return window.AAX_CEffectGUI::SetControlHighlightInfo (parameterID, isHighlighted, colour); });
         }
 
     private:
-        AAX_IACFEffectGUI& window;
+        AAX_CEffectGUI& window;
     };
 }

@@ -1,13 +1,14 @@
 // MessageLockedEffectGUI.cpp: the module's window base: message-thread holds, the editor's turns between windows, the guarded face.
 #include "MessageLockedEffectGUI.h"
 
-#include "MessageThreadLock.h"
+#include "HostQueries.h"
 
 #include <AAX_IEffectParameters.h>
 #include <AAX_UIDs.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -33,17 +34,13 @@ namespace
     // when it offers none.
     std::unique_ptr<AAX_IEffectParameters, Releaser> offeredParameters (IACFUnknown* controller)
     {
-        void* answer = nullptr;
-        if (controller == nullptr || controller->QueryInterface (IID_IAAXEffectParametersV1, &answer) != ACF_OK || answer == nullptr)
-            return nullptr;
-        return std::unique_ptr<AAX_IEffectParameters, Releaser> (
-            static_cast<AAX_IEffectParameters*> (static_cast<AAX_IACFEffectParameters*> (answer)));
+        auto* answer = static_cast<AAX_IACFEffectParameters*> (kick::queryInterface (controller, IID_IAAXEffectParametersV1));
+        return std::unique_ptr<AAX_IEffectParameters, Releaser> (static_cast<AAX_IEffectParameters*> (answer));
     }
 }
 
 AAX_Result kick::MessageLockedEffectGUI::Initialize (IACFUnknown* controller)
 {
-    const MessageThreadLock lock;
     const auto* previous = GetEffectParameters();
 
     if (const auto offered = offeredParameters (controller))
@@ -59,30 +56,24 @@ AAX_Result kick::MessageLockedEffectGUI::Initialize (IACFUnknown* controller)
 
 AAX_Result kick::MessageLockedEffectGUI::Uninitialize()
 {
-    const MessageThreadLock lock;
     return recordingContents (GetEffectParameters(), false, [this] { return AAX_CEffectGUI::Uninitialize(); });
 }
 
 AAX_Result kick::MessageLockedEffectGUI::SetViewContainer (IACFUnknown* viewContainer)
 {
-    const MessageThreadLock lock;
     const auto* parameters = GetEffectParameters();
 
     if (viewContainer != nullptr)
     {
-        if (parameters == nullptr)
-            return AAX_ERROR_NOT_INITIALIZED;
+        // JUCE's window puts contents that exist already on no other view, so
+        // they leave the view they show in before that view is let go.
+        if (GetViewContainer() != nullptr)
+            DeleteViewContainer();
 
         takeEditorFromOtherWindows (parameters);
     }
 
     return recordingContents (parameters, viewContainer != nullptr, [&] { return AAX_CEffectGUI::SetViewContainer (viewContainer); });
-}
-
-AAX_Result kick::MessageLockedEffectGUI::SetControlHighlightInfo (AAX_CParamID parameterID, AAX_CBoolean isHighlighted, AAX_EHighlightColor colour)
-{
-    const MessageThreadLock lock;
-    return AAX_CEffectGUI::SetControlHighlightInfo (parameterID, isHighlighted, colour);
 }
 
 acfResult kick::MessageLockedEffectGUI::InternalQueryInterface (const acfIID& iid, void** interfaceOut)
@@ -105,24 +96,21 @@ void kick::MessageLockedEffectGUI::FinalRelease()
     if (GetEffectParameters() == nullptr)
         return;
 
+    const MessageThreadLock hold (releaseHold);
     auto& windows = windowsHoldingParameters();
-    const auto leaveTurns = [&windows, this] { windows.erase (std::remove (windows.begin(), windows.end(), this), windows.end()); };
+    // First: nothing below may leave this object listed once it is gone.
+    windows.erase (std::remove (windows.begin(), windows.end(), this), windows.end());
 
     try
     {
-        const MessageThreadLock lock;
-        leaveTurns(); // first: nothing below may leave this object listed once it is gone
-        if (showsEditor)
+        if (std::exchange (showsEditor, false))
             DeleteViewContainer();
-        showsEditor = false;
         offerEditor (GetEffectParameters());
     }
     catch (...)
     {
         // Release answers no error: the destructor takes the contents down as
-        // it would have. A window that could not even hold the message thread
-        // still leaves the list, unheld, rather than stay in it freed.
-        leaveTurns();
+        // it would have.
     }
 }
 

@@ -1,18 +1,21 @@
-// MessageLockedEffectGUI.h: the base the wrapper's window object gets in this module: host calls hold the message thread while they build or take down the window, and the window objects of one instance take turns with its one editor.
+// MessageLockedEffectGUI.h: the base the wrapper's window object gets in this module: every host call holds the message thread through a guarded face, and the window objects of one instance take turns with its one editor.
 #pragma once
 
 #include "GuardedEffectGUIInterface.h"
+#include "MessageThreadLock.h"
 
 #include <AAX_CEffectGUI.h>
 
 namespace kick
 {
-    // The host calls the window object from its own thread, while the
-    // module's message thread paints and runs timers. Building the editor
-    // (Initialize) and putting it into or out of the host's view
-    // (SetViewContainer, Uninitialize) therefore wait until the message
-    // thread is between two messages and keep it there, as JUCE's Linux
-    // wrappers do around the same work.
+    // The host calls the window object from its own threads, while the
+    // module's message thread paints and runs timers. So the host is handed a
+    // guarded face of the object (GuardedEffectGUIInterface), through which
+    // every call waits until the message thread is between two messages and
+    // keeps it there, as JUCE's Linux wrappers do around the same work, and
+    // no exception reaches the host. The host's last Release, on any thread,
+    // holds the message thread with what the object reserved as it was made,
+    // and so does the wrapper's own taking down of its window.
     //
     // A host may make the next window object of an instance, and initialise
     // it, before it lets the last one go. The instance's processor has one
@@ -23,10 +26,8 @@ namespace kick
     // first, and its view stays empty. When the window showing the editor lets
     // it go (detached, uninitialised, released), the window on that
     // parameters object that holds a view and had a host call last shows it
-    // again.
-    //
-    // The host is handed a guarded face of the object (GuardedEffectGUIInterface),
-    // so no exception reaches the host through any of its calls.
+    // again. A view given while the window shows in another takes the
+    // contents from it.
     class MessageLockedEffectGUI : public AAX_CEffectGUI
     {
     public:
@@ -36,11 +37,7 @@ namespace kick
         // has nothing to show, and says so as it does to a view.
         AAX_Result Initialize (IACFUnknown* controller) override;
         AAX_Result Uninitialize() override;
-        // A view offered to a window that holds no parameters object (never
-        // initialised, uninitialised, or initialised without one) is refused.
         AAX_Result SetViewContainer (IACFUnknown* viewContainer) override;
-
-        AAX_Result SetControlHighlightInfo (AAX_CParamID parameterID, AAX_CBoolean isHighlighted, AAX_EHighlightColor colour) override;
 
         // The effect-GUI interface is answered with the guarded face.
         acfResult InternalQueryInterface (const acfIID& iid, void** interfaceOut) override;
@@ -48,6 +45,12 @@ namespace kick
         // The host's last reference is gone, the object still whole: its
         // editor, if it shows it, goes to another window of the instance.
         void FinalRelease() override;
+
+    protected:
+        // What a hold of the message thread takes where nothing may throw:
+        // the release, and the derived class's taking down of its contents
+        // (which the host's calls and the release already hold around).
+        MessageThreadLock::Reservation& reservedHold() noexcept { return releaseHold; }
 
     private:
         template <typename Call>
@@ -57,6 +60,7 @@ namespace kick
         static void offerEditor (const AAX_IEffectParameters* parameters);
 
         bool showsEditor = false;
-        GuardedEffectGUIInterface hostFace { *this };
+        MessageThreadLock::Reservation releaseHold;
+        GuardedEffectGUIInterface<MessageThreadLock> hostFace { *this };
     };
 }

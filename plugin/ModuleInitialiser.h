@@ -37,6 +37,9 @@ namespace kick
             library = std::make_unique<Library>();
         }
 
+        // Moved, the initialiser keeps JUCE up for as long as its new owner lives.
+        ModuleJuceInitialiser (ModuleJuceInitialiser&&) noexcept = default;
+
         ~ModuleJuceInitialiser()
         {
             const std::lock_guard<std::mutex> guard (lifecycleLock());

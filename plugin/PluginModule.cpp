@@ -7,6 +7,8 @@
 #include "MessageThreadLock.h"
 #include "ModuleInitialiser.h"
 
+#include <utility>
+
 // The wrapper keeps JUCE initialised through ScopedJuceInitialiser_GUI
 // members of its description function, its parameters object and its GUI
 // object: exactly the lifetimes for which JUCE's Linux wrappers keep their
@@ -25,12 +27,14 @@
 // The wrapper takes its window down (peer and editor) inside an autorelease
 // pool scope, which only macOS needs; the scope runs when the host takes the
 // view away, uninitialises the window object or releases it for the last
-// time. Here it holds the message thread instead (MessageThreadLock), so the
-// window goes away between two messages, never in the middle of a paint or a
-// timer callback.
+// time, and again in the window's destructor. Here it holds the message
+// thread instead (MessageThreadLock), so the window goes away between two
+// messages, never in the middle of a paint or a timer callback. The host's
+// calls and the last release hold it already; the hold is taken with what the
+// window reserved, so that the destructor allocates nothing for it.
 #if JUCE_LINUX || JUCE_BSD
  #undef JUCE_AUTORELEASEPOOL
- #define JUCE_AUTORELEASEPOOL const ::MessageThreadLock JUCE_JOIN_MACRO (messageManagerLock_, __LINE__);
+ #define JUCE_AUTORELEASEPOOL const ::MessageThreadLock JUCE_JOIN_MACRO (messageManagerLock_, __LINE__) { reservedHold() };
 #endif
 
 // The wrapper's description callback is called from the module's own (below),
@@ -46,38 +50,72 @@
 
 namespace kick
 {
-    // The wrapper's parameters object, every host operation of it answering
-    // an error for an exception instead of letting it reach the host.
-    using GuardedProcessor = GuardedEffectParameters<AAXClasses::JuceAAX_Processor>;
-
-    // What the wrapper's creation procedure does, making the guarded object:
-    // first its hook that tells the framework whether a processor runs as an
-    // AudioSuite instance, then the object. A failure answers no object.
-    AAX_CEffectParameters* AAX_CALLBACK createGuardedProcessor() noexcept
+    // The wrapper's parameters object as the host gets it: every host call
+    // guarded (GuardedEffectParameters), and made and destroyed with the
+    // message thread held. The wrapper lists its objects, and names the kind
+    // of wrapper that makes the processor, in globals of its own: holding the
+    // message thread serialises every touch of them across the host's threads
+    // (the message thread itself makes and destroys no object while another
+    // thread holds it). The hold of the last release and JUCE's initialiser
+    // that outlives it are made with the object, so that the release
+    // allocates nothing of the module's; JUCE, whose message thread a hold
+    // cannot outlive, thereby shuts down only after the hold.
+    class ModuleProcessor final : public GuardedEffectParameters<AAXClasses::JuceAAX_Processor>
     {
-        try
+    public:
+        // The creation procedure: first, as the wrapper's own, it tells the
+        // framework how to find out whether a processor runs as an
+        // AudioSuite instance. Answers no object when it cannot make one.
+        static AAX_CEffectParameters* AAX_CALLBACK create() noexcept
         {
-            using juce::PluginHostType;
-
-            if (PluginHostType::jucePlugInIsRunningInAudioSuiteFn == nullptr)
+            try
             {
-                PluginHostType::jucePlugInIsRunningInAudioSuiteFn = [] (juce::AudioProcessor& processor)
+                // JUCE and its message thread are up before the hold; the
+                // object's own initialiser keeps them up after it.
+                const ModuleJuceInitialiser framework;
+                const MessageThreadLock hold;
+
+                using juce::PluginHostType;
+
+                if (PluginHostType::jucePlugInIsRunningInAudioSuiteFn == nullptr)
                 {
-                    for (auto* p : AAXClasses::activeProcessors)
-                        if (&p->getPluginInstance() == &processor)
-                            return p->isInAudioSuite();
+                    PluginHostType::jucePlugInIsRunningInAudioSuiteFn = [] (juce::AudioProcessor& processor)
+                    {
+                        for (auto* p : AAXClasses::activeProcessors)
+                            if (&p->getPluginInstance() == &processor)
+                                return p->isInAudioSuite();
 
-                    return false;
-                };
+                        return false;
+                    };
+                }
+
+                return new ModuleProcessor();
             }
+            catch (...)
+            {
+                return nullptr;
+            }
+        }
 
-            return new GuardedProcessor();
-        }
-        catch (...)
+        // The host's last release: what it needs leaves the object first.
+        void DeleteThis() override
         {
-            return nullptr;
+            auto release = std::move (forRelease);
+            const MessageThreadLock hold (release.hold);
+            GuardedEffectParameters::DeleteThis();
         }
-    }
+
+    private:
+        ModuleProcessor() = default;
+
+        struct ForRelease
+        {
+            ModuleJuceInitialiser framework;
+            MessageThreadLock::Reservation hold;
+        };
+
+        ForRelease forRelease;
+    };
 
     // The wrapper's window object; a failure to make it (its framework's
     // start included) answers no object.
@@ -99,7 +137,7 @@ AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
     if (collection == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
-    kick::CollectionWithCreation registering (*collection, { reinterpret_cast<void*> (&kick::createGuardedProcessor),
+    kick::CollectionWithCreation registering (*collection, { reinterpret_cast<void*> (&kick::ModuleProcessor::create),
                                                              reinterpret_cast<void*> (&kick::createGuardedWindow) });
     return describeWrappedEffect (&registering);
 }

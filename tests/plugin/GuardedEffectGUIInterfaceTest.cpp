@@ -16,6 +16,19 @@
 
 namespace
 {
+    // Stands in for the module's message-thread hold: counts the holds alive.
+    struct CountingHold
+    {
+        CountingHold() noexcept { ++alive; }
+        ~CountingHold() { --alive; }
+        CountingHold (const CountingHold&) = delete;
+        CountingHold& operator= (const CountingHold&) = delete;
+
+        static inline int alive = 0;
+    };
+
+    using Face = kick::GuardedEffectGUIInterface<CountingHold>;
+
     // A window object that throws from its hooks and from the calls JUCE's
     // window answers itself, seen by the host only through the face.
     class ThrowingGUI : public AAX_CEffectGUI
@@ -42,7 +55,34 @@ namespace
         void DeleteViewContainer() override {}
 
     private:
-        kick::GuardedEffectGUIInterface face { *this };
+        Face face { *this };
+    };
+
+    // A window object that answers the calls JUCE's window answers itself,
+    // noting for each whether it ran while the face held.
+    class NotingGUI : public AAX_CEffectGUI
+    {
+    public:
+        AAX_Result GetViewSize (AAX_Point*) const override { return note(); }
+        AAX_Result ParameterUpdated (AAX_CParamID) override { return note(); }
+        AAX_Result SetControlHighlightInfo (AAX_CParamID, AAX_CBoolean, AAX_EHighlightColor) override { return note(); }
+
+        mutable int calls = 0, heldCalls = 0;
+        Face face { *this };
+
+    protected:
+        void CreateViewContents() override {}
+        void CreateViewContainer() override {}
+        void DeleteViewContainer() override {}
+
+    private:
+        // Answers an error of its own, so that a call the object answers shows.
+        AAX_Result note() const
+        {
+            ++calls;
+            heldCalls += CountingHold::alive == 1 ? 1 : 0;
+            return AAX_ERROR_INVALID_VIEW_SIZE;
+        }
     };
 
     void* createEffect() { return static_cast<AAX_IACFEffectParameters_V4*> (new chunk_test::TestEffect()); }
@@ -83,4 +123,28 @@ TEST (GuardedEffectGUIInterface, AnswersAnErrorForWhateverTheWindowThrowsAndTheH
         EXPECT_TRUE (testHost.objectsWithUnbalancedReferences().empty());
     }
     EXPECT_EQ (CACFUnknown::GetActiveObjectCount(), liveObjectsBefore);
+}
+
+// Every window call runs while the face's hold exists, the calls the object
+// answers itself included; one with a null out pointer or identifier is
+// answered by the library's window base and never reaches the object.
+TEST (GuardedEffectGUIInterface, EveryCallHoldsAndNullArgumentsStayWithTheLibrary)
+{
+    NotingGUI window;
+    auto& face = window.face;
+    AAX_Point size {};
+
+    EXPECT_EQ (face.GetViewSize (&size), AAX_ERROR_INVALID_VIEW_SIZE);
+    EXPECT_EQ (face.ParameterUpdated ("First"), AAX_ERROR_INVALID_VIEW_SIZE);
+    EXPECT_EQ (face.SetControlHighlightInfo ("First", 1, AAX_eHighlightColor_Red), AAX_ERROR_INVALID_VIEW_SIZE);
+    EXPECT_EQ (window.calls, 3);
+    EXPECT_EQ (window.heldCalls, 3);
+
+    EXPECT_EQ (face.GetViewSize (nullptr), AAX_SUCCESS);
+    EXPECT_EQ (face.ParameterUpdated (nullptr), AAX_SUCCESS);
+    EXPECT_EQ (face.SetControlHighlightInfo (nullptr, 1, AAX_eHighlightColor_Red), AAX_SUCCESS);
+    EXPECT_EQ (face.GetCustomLabel (0, nullptr), AAX_ERROR_NULL_OBJECT);
+    EXPECT_EQ (face.Draw (nullptr), AAX_SUCCESS);
+    EXPECT_EQ (window.calls, 3);
+    EXPECT_EQ (CountingHold::alive, 0);
 }

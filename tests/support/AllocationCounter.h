@@ -6,21 +6,67 @@
 // It also keeps the largest request and the most memory the thread held at
 // once, and can refuse large requests, so that a reader that would ask for
 // gigabytes is seen asking rather than served. A ScopedAllocationFailure makes
-// one chosen operator new on the thread throw.
+// one chosen operator new on the thread throw, counting every call or only
+// those made from one loaded object's code (the module's, not the host's: a
+// host's own allocations that fail are the host's to handle).
 //
 // Exactly one source file of a test executable defines the replacement
 // functions, by defining KICK_DEFINE_ALLOCATION_COUNTER before including this.
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string>
 
+#include <link.h>
 #include <malloc.h>
 
 namespace testsupport
 {
+    // The executable code of one loaded object: the addresses its calls return to.
+    struct CodeRange
+    {
+        std::uintptr_t begin = 0, end = 0;
+
+        bool contains (const void* address) const noexcept
+        {
+            const auto at = reinterpret_cast<std::uintptr_t> (address);
+            return at >= begin && at < end;
+        }
+
+        // The object loaded from that path (as it was given to dlopen);
+        // empty when none is.
+        static CodeRange ofLoadedObject (const std::string& path)
+        {
+            struct Search
+            {
+                const std::string& path;
+                CodeRange found;
+            } search { path, {} };
+
+            dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* context) {
+                auto& s = *static_cast<Search*> (context);
+                if (info->dlpi_name == nullptr || s.path != info->dlpi_name)
+                    return 0;
+                for (int i = 0; i < info->dlpi_phnum; ++i)
+                {
+                    const auto& segment = info->dlpi_phdr[i];
+                    if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0)
+                        continue;
+                    const auto first = info->dlpi_addr + segment.p_vaddr;
+                    s.found.begin = s.found.begin == 0 ? first : std::min<std::uintptr_t> (s.found.begin, first);
+                    s.found.end = std::max<std::uintptr_t> (s.found.end, first + segment.p_memsz);
+                }
+                return 1;
+            }, &search);
+
+            return search.found;
+        }
+    };
+
     namespace allocation_detail
     {
         inline thread_local bool counting = false;
@@ -29,6 +75,7 @@ namespace testsupport
         inline thread_local long long held = 0, peak = 0;
         inline thread_local std::size_t refusedAbove = std::numeric_limits<std::size_t>::max();
         inline thread_local long failingNew = 0, newCalls = 0;
+        inline thread_local CodeRange failingFrom {};
 
         // Counts an allocation of that size; false when it is to fail.
         inline bool note (std::size_t size) noexcept
@@ -58,9 +105,11 @@ namespace testsupport
                 held -= (long long) malloc_usable_size (p);
         }
 
-        inline bool noteNew (std::size_t size) noexcept
+        // `caller` is where the allocation returns to.
+        inline bool noteNew (std::size_t size, const void* caller) noexcept
         {
-            const bool failing = failingNew > 0 && ++newCalls == failingNew;
+            const bool counted = failingNew > 0 && (failingFrom.end == 0 || failingFrom.contains (caller));
+            const bool failing = counted && ++newCalls == failingNew;
             return note (size) && ! failing;
         }
     }
@@ -96,17 +145,25 @@ namespace testsupport
     };
 
     // While alive, the n-th operator new on this thread (counting from 1)
-    // throws std::bad_alloc, as it would with the memory exhausted there.
+    // throws std::bad_alloc, as it would with the memory exhausted there. With
+    // a code range, only the calls made from that code count and fail (what
+    // libstdc++'s own compiled code allocates for it, such as std::string's
+    // storage, is then left alone).
     class ScopedAllocationFailure
     {
     public:
-        explicit ScopedAllocationFailure (long n) noexcept
+        explicit ScopedAllocationFailure (long n, CodeRange onlyFrom = {}) noexcept
         {
             allocation_detail::newCalls = 0;
+            allocation_detail::failingFrom = onlyFrom;
             allocation_detail::failingNew = n;
         }
 
-        ~ScopedAllocationFailure() { allocation_detail::failingNew = 0; }
+        ~ScopedAllocationFailure()
+        {
+            allocation_detail::failingNew = 0;
+            allocation_detail::failingFrom = {};
+        }
 
         // Whether the n-th call came: false once the code ran with fewer.
         bool reached() const noexcept { return allocation_detail::newCalls >= allocation_detail::failingNew; }
@@ -134,9 +191,10 @@ extern "C" void* __libc_malloc (std::size_t);
   #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
  #endif
 
-void* operator new (std::size_t size)
+// Both forms ask on behalf of their own caller.
+inline void* newCounted (std::size_t size, const void* caller)
 {
-    if (! testsupport::allocation_detail::noteNew (size))
+    if (! testsupport::allocation_detail::noteNew (size, caller))
         throw std::bad_alloc();
 
    #if KICK_ALLOCATION_COUNTER_REPLACES_MALLOC
@@ -161,7 +219,8 @@ inline void deleteCounted (void* p) noexcept
     std::free (p);
 }
 
-void* operator new[] (std::size_t size) { return ::operator new (size); }
+void* operator new (std::size_t size) { return newCounted (size, __builtin_return_address (0)); }
+void* operator new[] (std::size_t size) { return newCounted (size, __builtin_return_address (0)); }
 void operator delete (void* p) noexcept { deleteCounted (p); }
 void operator delete[] (void* p) noexcept { deleteCounted (p); }
 void operator delete (void* p, std::size_t) noexcept { deleteCounted (p); }

@@ -116,3 +116,93 @@ TEST (ModuleThreads, WindowOpensAndClosesWhileAudioRunsAndTheHostAutomates)
 
     testsupport::expectEverythingReturned (effect);
 }
+
+namespace
+{
+    // The first window shows in a host view and a second window object is
+    // made on the same instance, as a host that opens the next window before
+    // it lets the last go. Waits for the first window to paint.
+    struct TwoWindows
+    {
+        explicit TwoWindows (host::LoadedEffect& effect)
+            : instance (effect, 2, 48000.0f, host::EffectInstance::Window::wanted),
+              first (*instance.objects().gui())
+        {
+            auto* container = instance.openWindow();
+            shown = container != nullptr && container->hasWindow()
+                 && host::captureSettledWindow (reinterpret_cast<unsigned long> (container->GetPtr()), patience);
+        }
+
+        // Runs `work` on another thread while this one asks what a host asks
+        // of the first window as it shows: its size and a control's highlight.
+        template <typename Work>
+        void askFirstWindowWhile (Work&& work)
+        {
+            std::atomic<bool> done { false };
+            std::thread other ([&] {
+                work();
+                done = true;
+            });
+            do
+            {
+                host::ViewSize size {};
+                first.GetViewSize (&size);
+                first.SetControlHighlightInfo ("Kick_HarmonicsId", 1, 0);
+            } while (! done);
+            other.join();
+        }
+
+        host::EffectInstance instance;
+        host::IEffectGUIV1Slots& first;
+        bool shown = false;
+    };
+}
+
+// The last Release of the second window, which shows the editor, happens on
+// another thread and gives the editor back to the first window while the
+// host asks the first window for its size and highlights.
+TEST (ModuleThreads, ALastReleaseOnAnotherThreadWhileTheOtherWindowIsAsked)
+{
+    host::installLenientXErrorHandler();
+    host::LoadedEffect effect (KICK_MODULE_PATH);
+    {
+        TwoWindows windows (effect);
+        ASSERT_TRUE (windows.shown) << "no X display, or the window never painted";
+        auto& objects = windows.instance.objects();
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto* second = objects.addWindow();
+            ASSERT_NE (second, nullptr);
+            ASSERT_EQ (second->Initialize (objects.controller().unknown()), host::resultOk);
+            windows.askFirstWindowWhile ([&] { objects.releaseWindow (*second, false); });
+        }
+    }
+    testsupport::expectEverythingReturned (effect);
+}
+
+// The host highlights controls in the first window while another thread
+// initialises and uninitialises the second window, so that the editor goes
+// back and forth between the two.
+TEST (ModuleThreads, HighlightsWhileTheOtherWindowTakesItsTurns)
+{
+    host::installLenientXErrorHandler();
+    host::LoadedEffect effect (KICK_MODULE_PATH);
+    {
+        TwoWindows windows (effect);
+        ASSERT_TRUE (windows.shown) << "no X display, or the window never painted";
+        auto& objects = windows.instance.objects();
+        auto* second = objects.addWindow();
+        ASSERT_NE (second, nullptr);
+
+        windows.askFirstWindowWhile ([&] {
+            for (int turn = 0; turn < 4 * rounds; ++turn)
+            {
+                second->Initialize (objects.controller().unknown());
+                second->Uninitialize();
+            }
+        });
+        objects.releaseWindow (*second);
+    }
+    testsupport::expectEverythingReturned (effect);
+}

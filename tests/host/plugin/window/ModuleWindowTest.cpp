@@ -36,6 +36,9 @@ namespace
     }
     constexpr auto notShown = "no X display, or the window never painted";
 
+    // What the library's window base answers for a custom label (AAX_ERROR_NULL_OBJECT).
+    constexpr int32_t noLabel = -20004;
+
     // The window once its knob has moved from where `before` shows it: polled,
     // since the message thread paints on its own schedule (a capture may catch
     // it between two repaints). Nothing when it does not move.
@@ -344,3 +347,62 @@ TEST_F (ModuleWindow, TwoWindowObjectsOnOneInstanceGoInEveryReleaseOrder)
     testsupport::expectEverythingReturned (effect);
 }
 
+
+// A host hands the window a new view while it shows in another, with no
+// SetViewContainer (null) between: the editor moves into the new view and
+// the first view is let go; the host may then close it while the editor
+// lives on in the new one.
+TEST_F (ModuleWindow, AViewGivenWhileAttachedTakesTheEditorAndLetsTheFirstViewGo)
+{
+    {
+        host::EffectInstance instance (effect, 2, 48000.0f, host::EffectInstance::Window::wanted);
+        auto& window = *instance.objects().gui();
+        std::optional<OwnView> first (std::in_place, effect, window);
+        ASSERT_NE (first->id(), 0u) << "no X display, or the window refused its view";
+        ASSERT_TRUE (host::captureSettledWindow (first->id(), paintBound)) << "the first view never painted";
+
+        OwnView second (effect, window);
+        ASSERT_NE (second.id(), 0u) << "the window refused the second view";
+        EXPECT_EQ (first->referenceCount(), 0) << "the first view is still held";
+        EXPECT_TRUE (followsAutomation (instance, second.id(), 1.0)) << "the second view shows no live editor";
+
+        first.reset();
+        EXPECT_TRUE (followsAutomation (instance, second.id(), 0.0)) << "the editor went with the first view";
+        EXPECT_EQ (window.SetViewContainer (nullptr), host::resultOk);
+    }
+    testsupport::expectEverythingReturned (effect);
+}
+
+// The window's calls with a null out pointer or identifier answer what the
+// library's base answers for them; an object that is no view container is
+// refused and never counts as a view, so the window does not show again
+// when the window that took the editor from it goes.
+TEST_F (ModuleWindow, NullArgumentsAndObjectsThatAreNoViewAreRefused)
+{
+    {
+        host::EffectInstance instance (effect, 2, 48000.0f, host::EffectInstance::Window::wanted);
+        auto& objects = instance.objects();
+        auto& window = *objects.gui();
+        ASSERT_NE (shownWindow (instance), 0u) << notShown;
+
+        EXPECT_EQ (window.GetViewSize (nullptr), host::resultOk);
+        EXPECT_EQ (window.SetControlHighlightInfo (nullptr, 1, 0), host::resultOk);
+        EXPECT_EQ (window.ParameterUpdated (nullptr), host::resultOk);
+        EXPECT_EQ (window.Draw (nullptr), host::resultOk);
+        EXPECT_EQ (window.GetCustomLabel (0, nullptr), noLabel);
+        EXPECT_EQ (window.SetControlHighlightInfo ("Kick_HarmonicsId", 1, 0), host::resultOk);
+        host::ViewSize size {};
+        EXPECT_EQ (window.GetViewSize (&size), host::resultOk);
+        EXPECT_EQ (size.horz, 400.0f);
+
+        // The controller is an object of the host's, but no view container.
+        ASSERT_EQ (window.SetViewContainer (nullptr), host::resultOk);
+        EXPECT_NE (window.SetViewContainer (objects.controller().unknown()), host::resultOk);
+        auto* second = objects.addWindow();
+        ASSERT_NE (second, nullptr);
+        ASSERT_EQ (second->Initialize (objects.controller().unknown()), host::resultOk);
+        objects.releaseWindow (*second);
+        EXPECT_NE (window.GetViewSize (&size), host::resultOk) << "the window took the editor back into no view";
+    }
+    testsupport::expectEverythingReturned (effect);
+}
