@@ -42,11 +42,19 @@ namespace
 AAX_Result kick::MessageLockedEffectGUI::Initialize (IACFUnknown* controller)
 {
     const auto* previous = GetEffectParameters();
+    const auto offered = offeredParameters (controller);
+    // JUCE's window builds its contents only from the wrapper's own
+    // parameters object, and attaches them whether it built them or not:
+    // offered any other object, the window lets go of what it held instead
+    // and stays uninitialised.
+    const bool foreign = offered != nullptr && ! buildsContentsFrom (*offered);
 
-    if (const auto offered = offeredParameters (controller))
+    if (offered != nullptr && ! foreign)
         takeEditorFromOtherWindows (offered.get());
 
-    const auto result = recordingContents (previous, true, [&] { return AAX_CEffectGUI::Initialize (controller); });
+    const auto result = recordingContents (previous, true, [&] {
+        return foreign ? AAX_CEffectGUI::Uninitialize() : AAX_CEffectGUI::Initialize (controller);
+    });
 
     if (result == AAX_SUCCESS && GetEffectParameters() == nullptr)
         return AAX_ERROR_NOT_INITIALIZED;

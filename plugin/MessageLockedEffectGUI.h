@@ -33,8 +33,9 @@ namespace kick
     public:
         // JUCE's wrapper builds its contents only for a window that holds the
         // instance's parameters object, and attaches them without checking
-        // they exist. A window left without one (the controller offers none)
-        // has nothing to show, and says so as it does to a view.
+        // they exist. A window left without one (the controller offers none,
+        // or an object the module did not make, which it lets go) has nothing
+        // to show, and says so as it does to a view.
         AAX_Result Initialize (IACFUnknown* controller) override;
         AAX_Result Uninitialize() override;
         AAX_Result SetViewContainer (IACFUnknown* viewContainer) override;
@@ -58,6 +59,9 @@ namespace kick
         void record (bool showsEditorNow);
         void takeEditorFromOtherWindows (const AAX_IEffectParameters* parameters);
         static void offerEditor (const AAX_IEffectParameters* parameters);
+        // Whether JUCE's window builds its contents from that object: the
+        // wrapper's own test, so it is defined beside the wrapper.
+        static bool buildsContentsFrom (const AAX_IEffectParameters& parameters) noexcept;
 
         bool showsEditor = false;
         MessageThreadLock::Reservation releaseHold;

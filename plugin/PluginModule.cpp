@@ -60,7 +60,7 @@ namespace kick
     // that outlives it are made with the object, so that the release
     // allocates nothing of the module's; JUCE, whose message thread a hold
     // cannot outlive, thereby shuts down only after the hold.
-    class ModuleProcessor final : public GuardedEffectParameters<AAXClasses::JuceAAX_Processor>
+    class ModuleProcessor final : public GuardedEffectParameters<AAXClasses::JuceAAX_Processor, AAXClasses::JUCEAlgorithmIDs::preparedFlag>
     {
     public:
         // The creation procedure: first, as the wrapper's own, it tells the
@@ -130,6 +130,12 @@ namespace kick
             return nullptr;
         }
     }
+}
+
+// JUCE's window makes its contents for a parameters object that this cast finds.
+bool kick::MessageLockedEffectGUI::buildsContentsFrom (const AAX_IEffectParameters& parameters) noexcept
+{
+    return dynamic_cast<const AAXClasses::JuceAAX_Processor*> (&parameters) != nullptr;
 }
 
 AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
