@@ -6,6 +6,8 @@
 
 #include <AAX_CEffectGUI.h>
 
+class AAX_IACFEffectParameters;
+
 namespace kick
 {
     // The host calls the window object from its own threads, while the
@@ -59,9 +61,10 @@ namespace kick
         void record (bool showsEditorNow);
         void takeEditorFromOtherWindows (const AAX_IEffectParameters* parameters);
         static void offerEditor (const AAX_IEffectParameters* parameters);
-        // Whether JUCE's window builds its contents from that object: the
-        // wrapper's own test, so it is defined beside the wrapper.
-        static bool buildsContentsFrom (const AAX_IEffectParameters& parameters) noexcept;
+        // The object the host offers as a parameters object when JUCE's
+        // window builds its contents from it, else null: the wrapper's own
+        // test, so it is defined beside the wrapper.
+        static const AAX_IEffectParameters* editorSource (const AAX_IACFEffectParameters* offered) noexcept;
 
         bool showsEditor = false;
         MessageThreadLock::Reservation releaseHold;

@@ -133,9 +133,9 @@ namespace kick
 }
 
 // JUCE's window makes its contents for a parameters object that this cast finds.
-bool kick::MessageLockedEffectGUI::buildsContentsFrom (const AAX_IEffectParameters& parameters) noexcept
+const AAX_IEffectParameters* kick::MessageLockedEffectGUI::editorSource (const AAX_IACFEffectParameters* offered) noexcept
 {
-    return dynamic_cast<const AAXClasses::JuceAAX_Processor*> (&parameters) != nullptr;
+    return dynamic_cast<const AAXClasses::JuceAAX_Processor*> (offered);
 }
 
 AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
