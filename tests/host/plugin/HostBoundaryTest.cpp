@@ -146,23 +146,30 @@ TEST_F (HostBoundary, NullArgumentsAnswerWhatTheLibraryAnswers)
     testsupport::expectEverythingReturned (effect);
 }
 
-// Hosts make and release instances on whichever thread they please: three
-// threads make and release parameters objects at once, which the framework's
-// wrapper lists in globals of its own. ThreadSanitizer watches the lists.
-TEST_F (HostBoundary, ParametersObjectsAreMadeAndReleasedOnThreeThreadsAtOnce)
+// Hosts make and release instances on whichever thread they please, and may
+// register the effect again on another meanwhile: three threads make and
+// release parameters objects at once while a fourth registers. The
+// framework's wrapper lists its objects, and names the kind of wrapper that
+// makes a processor (the registration makes one too), in globals of its own.
+// ThreadSanitizer watches them.
+TEST_F (HostBoundary, ObjectsAreMadeAndReleasedOnThreeThreadsWhileAFourthRegisters)
 {
     constexpr int threads = 3;
     constexpr int objectsPerThread = 8;
+    constexpr int registrations = 4;
     const auto create = effect.description().createParameters;
     ASSERT_NE (create, nullptr);
-    std::atomic<int> ready { 0 }, made { 0 };
+    std::atomic<int> ready { 0 }, made { 0 }, registered { 0 };
+    const auto startTogether = [&] {
+        ++ready;
+        while (ready < threads + 1)
+            std::this_thread::yield();
+    };
 
     std::vector<std::thread> hosts;
     for (int t = 0; t < threads; ++t)
         hosts.emplace_back ([&] {
-            ++ready;
-            while (ready < threads)
-                std::this_thread::yield();
+            startTogether();
             for (int i = 0; i < objectsPerThread; ++i)
                 if (auto* object = static_cast<host::IUnknownSlots*> (create()))
                 {
@@ -171,9 +178,21 @@ TEST_F (HostBoundary, ParametersObjectsAreMadeAndReleasedOnThreeThreadsAtOnce)
                     ++made;
                 }
         });
+    hosts.emplace_back ([&] {
+        startTogether();
+        for (int i = 0; i < registrations; ++i)
+        {
+            host::IUnknownSlots* definition = nullptr;
+            if (effect.entryPoints().registerPlugin (effect.host().hostUnknown(), &definition) == host::resultOk)
+                ++registered;
+            if (definition != nullptr)
+                definition->Release();
+        }
+    });
     for (auto& thread : hosts)
         thread.join();
 
     EXPECT_EQ (made, threads * objectsPerThread);
+    EXPECT_EQ (registered, registrations);
     testsupport::expectEverythingReturned (effect);
 }
