@@ -15,12 +15,14 @@ namespace kick
     // Every operation of the host's table that Parameters offers publicly
     // (all but the lookup and reference counting, which throw nothing) is
     // served through serveHostCall: a null identifier or out pointer, or a
-    // private field reset outside Initialize and Uninitialize, is answered by
-    // the library's base; nothing thrown reaches the host. The operations
-    // Parameters overrides privately cannot be reached from here: in JUCE's
-    // wrapper, the three curve-data operations, which read no pointer they
-    // are not given and answer that they are not implemented.
-    template <class Parameters>
+    // reset of `preparingField` (the private field whose reset has Parameters
+    // prepare its processor, through the host's controller) outside
+    // Initialize and Uninitialize, is answered by the library's base; nothing
+    // thrown reaches the host. The operations Parameters overrides privately
+    // cannot be reached from here: in JUCE's wrapper, the three curve-data
+    // operations, which read no pointer they are not given and answer that
+    // they are not implemented.
+    template <class Parameters, AAX_CFieldIndex preparingField>
     class GuardedEffectParameters : public Parameters
     {
     public:
@@ -64,9 +66,10 @@ namespace kick
         AAX_Result UpdateParameterNormalizedValue (AAX_CParamID id, double value, AAX_EUpdateSource source) override { return KICK_PARAMETERS_CALL (UpdateParameterNormalizedValue, given (id), id, value, source); }
         AAX_Result UpdateParameterNormalizedRelative (AAX_CParamID id, double delta) override { return KICK_PARAMETERS_CALL (UpdateParameterNormalizedRelative, given (id), id, delta); }
         AAX_Result GenerateCoefficients() override { return serveHostCall ([&] { return Base::GenerateCoefficients(); }); }
-        // The wrapper prepares its processor through the host's controller
-        // when the host resets the prepared-state field.
-        AAX_Result ResetFieldData (AAX_CFieldIndex field, void* data, uint32_t size) const override { return KICK_PARAMETERS_CALL (ResetFieldData, given (data) && holdsController(), field, data, size); }
+        // Only the field that prepares needs the host's controller: the
+        // others hold what the process procedure reads (the wrapper's own
+        // object), which a context reset before Initialize needs as well.
+        AAX_Result ResetFieldData (AAX_CFieldIndex field, void* data, uint32_t size) const override { return KICK_PARAMETERS_CALL (ResetFieldData, given (data) && (field != preparingField || holdsController()), field, data, size); }
 
         // Chunks
         AAX_Result GetNumberOfChunks (int32_t* count) const override { return KICK_PARAMETERS_CALL (GetNumberOfChunks, given (count), count); }

@@ -3,6 +3,8 @@
 
 #include <IACFUnknown.h>
 
+#include <memory>
+
 namespace kick
 {
     // A host's objects are of the host's own types: module and host share
@@ -10,24 +12,29 @@ namespace kick
     // such objects outside the interface library (which is why UBSan's type
     // check is off in this file alone).
 
-    // The object's answer for that interface, with the reference the answer
-    // holds; null when the object offers none.
-    inline void* queryInterface (IACFUnknown* object, const acfIID& iid)
+    template <class Interface>
+    struct ReleasesInterface
+    {
+        void operator() (Interface* answer) const noexcept { answer->Release(); }
+    };
+
+    // An interface an object answered, with the reference the answer holds.
+    template <class Interface>
+    using InterfaceReference = std::unique_ptr<Interface, ReleasesInterface<Interface>>;
+
+    // The object's answer for that interface; null when it offers none.
+    template <class Interface>
+    InterfaceReference<Interface> queryInterface (IACFUnknown* object, const acfIID& iid)
     {
         void* answer = nullptr;
         if (object == nullptr || object->QueryInterface (iid, &answer) != ACF_OK)
             return nullptr;
-        return answer;
+        return InterfaceReference<Interface> (static_cast<Interface*> (answer));
     }
 
     // Whether the object offers that interface; no reference is kept.
     inline bool offersInterface (IACFUnknown& object, const acfIID& iid)
     {
-        auto* answer = static_cast<IACFUnknown*> (queryInterface (&object, iid));
-        if (answer == nullptr)
-            return false;
-
-        answer->Release();
-        return true;
+        return queryInterface<IACFUnknown> (&object, iid) != nullptr;
     }
 }

@@ -7,7 +7,6 @@
 #include <AAX_UIDs.h>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,30 +22,26 @@ namespace
         static std::vector<MessageLockedEffectGUI*> windows;
         return windows;
     }
-
-    struct Releaser
-    {
-        void operator() (AAX_IEffectParameters* parameters) const noexcept { parameters->Release(); }
-    };
-
-    // The parameters object the controller offers, held for as long as the
-    // answer lives (it names the editor a new window is about to take); null
-    // when it offers none.
-    std::unique_ptr<AAX_IEffectParameters, Releaser> offeredParameters (IACFUnknown* controller)
-    {
-        auto* answer = static_cast<AAX_IACFEffectParameters*> (kick::queryInterface (controller, IID_IAAXEffectParametersV1));
-        return std::unique_ptr<AAX_IEffectParameters, Releaser> (static_cast<AAX_IEffectParameters*> (answer));
-    }
 }
 
 AAX_Result kick::MessageLockedEffectGUI::Initialize (IACFUnknown* controller)
 {
     const auto* previous = GetEffectParameters();
+    // Held while this call runs: it names the editor this window is about to take.
+    const auto offered = queryInterface<AAX_IACFEffectParameters> (controller, IID_IAAXEffectParametersV1);
+    // JUCE's window builds its contents only from the wrapper's own
+    // parameters object, and attaches them whether it built them or not:
+    // offered any other object, the window lets go of what it held instead
+    // and stays uninitialised.
+    const auto* parameters = editorSource (offered.get());
+    const bool foreign = offered != nullptr && parameters == nullptr;
 
-    if (const auto offered = offeredParameters (controller))
-        takeEditorFromOtherWindows (offered.get());
+    if (parameters != nullptr)
+        takeEditorFromOtherWindows (parameters);
 
-    const auto result = recordingContents (previous, true, [&] { return AAX_CEffectGUI::Initialize (controller); });
+    const auto result = recordingContents (previous, true, [&] {
+        return foreign ? AAX_CEffectGUI::Uninitialize() : AAX_CEffectGUI::Initialize (controller);
+    });
 
     if (result == AAX_SUCCESS && GetEffectParameters() == nullptr)
         return AAX_ERROR_NOT_INITIALIZED;

@@ -6,6 +6,8 @@
 
 #include <AAX_CEffectGUI.h>
 
+class AAX_IACFEffectParameters;
+
 namespace kick
 {
     // The host calls the window object from its own threads, while the
@@ -33,8 +35,9 @@ namespace kick
     public:
         // JUCE's wrapper builds its contents only for a window that holds the
         // instance's parameters object, and attaches them without checking
-        // they exist. A window left without one (the controller offers none)
-        // has nothing to show, and says so as it does to a view.
+        // they exist. A window left without one (the controller offers none,
+        // or an object the module did not make, which it lets go) has nothing
+        // to show, and says so as it does to a view.
         AAX_Result Initialize (IACFUnknown* controller) override;
         AAX_Result Uninitialize() override;
         AAX_Result SetViewContainer (IACFUnknown* viewContainer) override;
@@ -58,6 +61,10 @@ namespace kick
         void record (bool showsEditorNow);
         void takeEditorFromOtherWindows (const AAX_IEffectParameters* parameters);
         static void offerEditor (const AAX_IEffectParameters* parameters);
+        // The object the host offers as a parameters object when JUCE's
+        // window builds its contents from it, else null: the wrapper's own
+        // test, so it is defined beside the wrapper.
+        static const AAX_IEffectParameters* editorSource (const AAX_IACFEffectParameters* offered) noexcept;
 
         bool showsEditor = false;
         MessageThreadLock::Reservation releaseHold;

@@ -50,17 +50,26 @@
 
 namespace kick
 {
+    // The wrapper lists its objects, and names the kind of wrapper that makes
+    // a processor, in globals of its own. Whatever makes or destroys a
+    // processor (a parameters object, the description's temporary one) holds
+    // the message thread, which serialises every touch of them across the
+    // host's threads (the message thread itself makes and destroys no object
+    // while another thread holds it). JUCE and its message thread are brought
+    // up before the hold, and stay up until after it.
+    struct WrapperGlobalsHold
+    {
+        ModuleJuceInitialiser framework;
+        MessageThreadLock hold;
+    };
+
     // The wrapper's parameters object as the host gets it: every host call
     // guarded (GuardedEffectParameters), and made and destroyed with the
-    // message thread held. The wrapper lists its objects, and names the kind
-    // of wrapper that makes the processor, in globals of its own: holding the
-    // message thread serialises every touch of them across the host's threads
-    // (the message thread itself makes and destroys no object while another
-    // thread holds it). The hold of the last release and JUCE's initialiser
-    // that outlives it are made with the object, so that the release
-    // allocates nothing of the module's; JUCE, whose message thread a hold
-    // cannot outlive, thereby shuts down only after the hold.
-    class ModuleProcessor final : public GuardedEffectParameters<AAXClasses::JuceAAX_Processor>
+    // wrapper's globals held. The hold of the last release and JUCE's
+    // initialiser that outlives it are made with the object, so that the
+    // release allocates nothing of the module's; JUCE, whose message thread a
+    // hold cannot outlive, thereby shuts down only after the hold.
+    class ModuleProcessor final : public GuardedEffectParameters<AAXClasses::JuceAAX_Processor, AAXClasses::JUCEAlgorithmIDs::preparedFlag>
     {
     public:
         // The creation procedure: first, as the wrapper's own, it tells the
@@ -70,10 +79,7 @@ namespace kick
         {
             try
             {
-                // JUCE and its message thread are up before the hold; the
-                // object's own initialiser keeps them up after it.
-                const ModuleJuceInitialiser framework;
-                const MessageThreadLock hold;
+                const WrapperGlobalsHold hold;
 
                 using juce::PluginHostType;
 
@@ -132,11 +138,18 @@ namespace kick
     }
 }
 
+// JUCE's window makes its contents for a parameters object that this cast finds.
+const AAX_IEffectParameters* kick::MessageLockedEffectGUI::editorSource (const AAX_IACFEffectParameters* offered) noexcept
+{
+    return dynamic_cast<const AAXClasses::JuceAAX_Processor*> (offered);
+}
+
 AAX_Result GetEffectDescriptions (AAX_ICollection* collection)
 {
     if (collection == nullptr)
         return AAX_ERROR_NULL_OBJECT;
 
+    const kick::WrapperGlobalsHold hold;
     kick::CollectionWithCreation registering (*collection, { reinterpret_cast<void*> (&kick::ModuleProcessor::create),
                                                              reinterpret_cast<void*> (&kick::createGuardedWindow) });
     return describeWrappedEffect (&registering);

@@ -1,10 +1,13 @@
 // The parameters object at the host boundary: calls out of the usual order, null arguments, and objects made and released on several threads.
 #include "../../support/ModuleChecks.h"
+#include "AlgorithmContext.h"
 #include "EffectSession.h"
 #include "HostString.h"
+#include "KickPattern.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -30,24 +33,21 @@ namespace
     class HostBoundary : public ::testing::Test
     {
     protected:
-        // The private-data fields the effect declares, each in a block of its
-        // size filled with a pattern, reset through ResetFieldData. True when
-        // every block was answered with success and left zero-filled, as the
-        // library's base resets a field.
-        static bool resetsToZero (host::IEffectParametersV4Slots& parameters, const host::ComponentDescription& component)
+        // What the context's process procedure makes of a bar of kicks, both
+        // channels one after the other (no packets are delivered).
+        static std::vector<float> processedKicks (host::AlgorithmContext& context)
         {
-            bool allZero = true;
-            for (const auto& field : component.fields)
+            const auto kicks = host::renderKickPattern (48000.0, 1);
+            std::vector<float> left (kicks.size()), right (kicks.size());
+            for (size_t start = 0; start < kicks.size(); start += host::AlgorithmContext::maxBlockSize)
             {
-                if (field.kind != host::FieldDescription::Kind::privateData)
-                    continue;
-                std::vector<uint8_t> block (field.size, untouched);
-                EXPECT_EQ (parameters.ResetFieldData (static_cast<int32_t> (field.index), block.data(), field.size), host::resultOk)
-                    << "field " << field.index;
-                for (const auto byte : block)
-                    allZero = allZero && byte == 0;
+                const auto length = std::min<size_t> (host::AlgorithmContext::maxBlockSize, kicks.size() - start);
+                const float* in[] { kicks.data() + start, kicks.data() + start };
+                float* out[] { left.data() + start, right.data() + start };
+                context.process (in, out, static_cast<int> (length));
             }
-            return allZero;
+            left.insert (left.end(), right.begin(), right.end());
+            return left;
         }
 
         host::LoadedEffect effect { KICK_MODULE_PATH };
@@ -56,28 +56,31 @@ namespace
 
 // The framework's wrapper prepares its processor whenever the host resets the
 // prepared-state field, through the host's controller; before Initialize and
-// after Uninitialize the object holds none. The fields are then reset without
-// preparing anything, as the library's base resets them, and the instance
-// sets up as usual afterwards.
+// after Uninitialize the object holds none. That field is then reset without
+// preparing anything, and the other fields are filled as always: a context
+// reset then processes, once the instance is initialised, exactly as one
+// reset while it is.
 TEST_F (HostBoundary, ResettingPrivateDataOutsideInitializeNeverPrepares)
 {
     const auto* component = effect.description().component (2, 2);
     ASSERT_NE (component, nullptr);
     {
+        host::EffectInstance usual (effect, 2, 48000.0f);
         host::HostInstance objects (effect.host(), { effect.description().createParameters, nullptr });
         ASSERT_NE (objects.parameters(), nullptr);
-        EXPECT_TRUE (resetsToZero (*objects.parameters(), *component)) << "before Initialize";
-    }
-    {
-        host::EffectInstance instance (effect, 2, 48000.0f);
-        ASSERT_EQ (instance.parameters().Uninitialize(), host::resultOk);
-        EXPECT_TRUE (resetsToZero (instance.parameters(), *component)) << "after Uninitialize";
 
-        ASSERT_EQ (instance.parameters().Initialize (instance.objects().controller().unknown()), host::resultOk);
-        std::vector<float> silence (256, 0.0f), left (256), right (256);
-        const float* in[] { silence.data(), silence.data() };
-        float* out[] { left.data(), right.data() };
-        instance.process (in, out, 256);
+        host::AlgorithmContext early (*component);
+        ASSERT_EQ (early.resetPrivateData (*objects.parameters()), host::resultOk);
+        ASSERT_EQ (objects.initialize(), host::resultOk);
+        EXPECT_EQ (processedKicks (early), processedKicks (usual.algorithm())) << "reset before Initialize";
+
+        host::AlgorithmContext late (*component);
+        ASSERT_EQ (objects.parameters()->Uninitialize(), host::resultOk);
+        ASSERT_EQ (late.resetPrivateData (*objects.parameters()), host::resultOk);
+        ASSERT_EQ (objects.initialize(), host::resultOk);
+        ASSERT_EQ (usual.parameters().Uninitialize(), host::resultOk);
+        ASSERT_EQ (usual.parameters().Initialize (usual.objects().controller().unknown()), host::resultOk);
+        EXPECT_EQ (processedKicks (late), processedKicks (usual.algorithm())) << "reset after Uninitialize";
     }
     testsupport::expectEverythingReturned (effect);
 }
@@ -143,23 +146,30 @@ TEST_F (HostBoundary, NullArgumentsAnswerWhatTheLibraryAnswers)
     testsupport::expectEverythingReturned (effect);
 }
 
-// Hosts make and release instances on whichever thread they please: three
-// threads make and release parameters objects at once, which the framework's
-// wrapper lists in globals of its own. ThreadSanitizer watches the lists.
-TEST_F (HostBoundary, ParametersObjectsAreMadeAndReleasedOnThreeThreadsAtOnce)
+// Hosts make and release instances on whichever thread they please, and may
+// register the effect again on another meanwhile: three threads make and
+// release parameters objects at once while a fourth registers. The
+// framework's wrapper lists its objects, and names the kind of wrapper that
+// makes a processor (the registration makes one too), in globals of its own.
+// ThreadSanitizer watches them.
+TEST_F (HostBoundary, ObjectsAreMadeAndReleasedOnThreeThreadsWhileAFourthRegisters)
 {
     constexpr int threads = 3;
     constexpr int objectsPerThread = 8;
+    constexpr int registrations = 4;
     const auto create = effect.description().createParameters;
     ASSERT_NE (create, nullptr);
-    std::atomic<int> ready { 0 }, made { 0 };
+    std::atomic<int> ready { 0 }, made { 0 }, registered { 0 };
+    const auto startTogether = [&] {
+        ++ready;
+        while (ready < threads + 1)
+            std::this_thread::yield();
+    };
 
     std::vector<std::thread> hosts;
     for (int t = 0; t < threads; ++t)
         hosts.emplace_back ([&] {
-            ++ready;
-            while (ready < threads)
-                std::this_thread::yield();
+            startTogether();
             for (int i = 0; i < objectsPerThread; ++i)
                 if (auto* object = static_cast<host::IUnknownSlots*> (create()))
                 {
@@ -168,9 +178,21 @@ TEST_F (HostBoundary, ParametersObjectsAreMadeAndReleasedOnThreeThreadsAtOnce)
                     ++made;
                 }
         });
+    hosts.emplace_back ([&] {
+        startTogether();
+        for (int i = 0; i < registrations; ++i)
+        {
+            host::IUnknownSlots* definition = nullptr;
+            if (effect.entryPoints().registerPlugin (effect.host().hostUnknown(), &definition) == host::resultOk)
+                ++registered;
+            if (definition != nullptr)
+                definition->Release();
+        }
+    });
     for (auto& thread : hosts)
         thread.join();
 
     EXPECT_EQ (made, threads * objectsPerThread);
+    EXPECT_EQ (registered, registrations);
     testsupport::expectEverythingReturned (effect);
 }

@@ -1,6 +1,7 @@
 // The effect's window in a host view under a virtual X display: it opens at its size, follows automation, and closes cleanly.
 #include "../../../support/ModuleChecks.h"
 #include "EffectSession.h"
+#include "HostUids.h"
 #include "WindowCapture.h"
 
 #include <gtest/gtest.h>
@@ -207,8 +208,10 @@ TEST_F (ModuleWindow, InitialisedAgainItShowsAgainAndUninitialisedItRefusesAView
 
 // The window holds the instance's parameters object no longer, yet the host's
 // view stays attached and the window is initialised again: it has nothing to
-// show, so it attaches nothing and says it is not initialised. Reached two
-// ways: through a controller that offers no parameters object, and after the
+// show, so it attaches nothing and says it is not initialised. Reached three
+// ways: through a controller that offers no parameters object, through one
+// that offers an object of the host's own in its place (the framework's
+// window builds its editor only from the module's own object), and after the
 // host let the parameters object go and uninitialised the window.
 TEST_F (ModuleWindow, InitialisedAgainWithoutAParametersObjectItAttachesNothing)
 {
@@ -223,6 +226,13 @@ TEST_F (ModuleWindow, InitialisedAgainWithoutAParametersObjectItAttachesNothing)
         objects.controller().setEffectParameters (nullptr);
         EXPECT_EQ (window.Initialize (objects.controller().unknown()), testsupport::windowNotInitialised);
         EXPECT_NE (window.GetViewSize (&size), host::resultOk) << "contents without a parameters object";
+
+        // The host's transport stands for an object of the host's own: only
+        // its reference counting may be called as a parameters object's.
+        objects.controller().controller().forward (host::uids::IID_IAAXEffectParametersV1, objects.controller().transport().unknown());
+        EXPECT_EQ (window.Initialize (objects.controller().unknown()), testsupport::windowNotInitialised);
+        EXPECT_NE (window.GetViewSize (&size), host::resultOk) << "contents from an object of the host's";
+        EXPECT_EQ (window.SetViewContainer (&objects.viewContainer()->unknown()), testsupport::windowNotInitialised);
 
         // Offered again, the parameters object brings the window back into the view.
         objects.controller().setEffectParameters (objects.parameters());
