@@ -22,6 +22,7 @@ const char* const host::renderUsage =
     "                       output first, then read as a file. Without --in a built-in kick\n"
     "                       pattern is rendered at audible settings. The output is as long as\n"
     "                       the input: pad the input with silence to keep the effect's ring\n"
+    "                       after its last sample\n"
     "  --out FILE           where to write the result (default: kick_render.wav), a new or\n"
     "                       regular file; its extension picks the format: .wav, .aiff, .flac or\n"
     "                       .ogg. It may be the input: the file is replaced only once the render\n"

@@ -172,7 +172,10 @@ namespace
             { "a file", in, bound },
             { "standard input redirected from the file", "- < '" + in + "'", bound },
             { "a pipe", "-", "cat '" + in + "' | " + bound },
-            { "a FIFO", fifo, "cat '" + in + "' > '" + fifo + "' & " + bound },
+            // The writer opens the FIFO under the bound too, its output away from
+            // the one read here: should a run never open the FIFO, the writer
+            // neither keeps that output open nor outlives the bound.
+            { "a FIFO", fifo, bound + "sh -c \"cat '" + in + "' > '" + fifo + "'\" > /dev/null & " + bound },
         };
         std::vector<Answer> answers;
         for (const auto& way : ways)
